@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velunor::calc {
+
+/// Writes a finite value in the notation "000.00E+00": three integer digits (the first never 0
+/// unless the value is zero), the given decimal separator, two decimals, "E" and a signed
+/// exponent of at least two digits. A zero of either sign gives "000" sep "00E+00".
+/// The separator is one character, UTF-8 encoded.
+std::string FormatResult(double value, std::string_view separator);
+
+/// The last step of showing a result: puts "." over the character where FormatResult wrote its
+/// separator, the 4th, or the 5th after the "-" of a value below zero. The text is UTF-8.
+std::string withDecimalPoint(std::string_view formatted, double value);
+
+} // namespace velunor::calc

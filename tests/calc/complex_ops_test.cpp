@@ -1,0 +1,38 @@
+#include "calc/complex_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velunor::calc {
+namespace {
+
+TEST(ComplexReciprocal, InvertsImpedances)
+{
+    EXPECT_EQ(ComplexReciprocal({3, 4}), (Complex {0.12, -0.16}));
+    // A reactance of -50 ohms is a susceptance of +0.02 siemens.
+    EXPECT_EQ(ComplexReciprocal({0, -50}), (Complex {0, 0.02}));
+}
+
+TEST(ParallelImpedance, ResistanceAcrossReactance)
+{
+    EXPECT_EQ(ParallelImpedance({50, 0}, {0, -50}), (Complex {25, -25}));
+}
+
+TEST(ParallelImpedance, GoesThroughAdmittancesNotProductOverSum)
+{
+    // 0.1 + 0.1 siemens squares to slightly above 0.04, so the result lands just below 5;
+    // product over sum would give exactly 5.
+    const Complex z = ParallelImpedance({10, 0}, {10, 0});
+    EXPECT_EQ(z.re, 4.999999999999999);
+    EXPECT_EQ(z.im, 0.0);
+}
+
+TEST(ParallelImpedance, ZeroImpedanceGivesNonFiniteParts)
+{
+    const Complex z = ParallelImpedance({0, 0}, {0, -50});
+    EXPECT_FALSE(std::isfinite(z.re) && std::isfinite(z.im));
+}
+
+} // namespace
+} // namespace velunor::calc
