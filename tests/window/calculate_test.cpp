@@ -1,0 +1,296 @@
+// Calcola, Reset and Esci on the real window, driven as a user drives them.
+
+#include "window_driver.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace velunor::window;
+using namespace velunor::window::testing;
+
+namespace {
+
+const char *const allBoxes[] = {"Label8", "Label10", "Label6", "Label7", "Label13", "Label15",
+    "Label24", "Label25", "Label36", "Label37"};
+
+const QString malformedTail = QStringLiteral(
+    ". Puoi scrivere soltanto numeri razionali con il punto come separatore decimale, anche in "
+    "forma esponenziale e senza spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , 5E3");
+
+bool isShown(QWidget &window, const char *name)
+{
+    return window.findChild<QWidget *>(name)->isVisibleTo(&window);
+}
+
+void typeAll(QWidget &window, const QStringList &texts)
+{
+    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
+    for (int i = 0; i < 5; ++i)
+        type(window, names[i], texts[i]);
+}
+
+} // namespace
+
+class CalculateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_window = openWindow(); }
+    void cleanup()
+    {
+        m_window.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void designTimeInputsShowTheConjugates();
+    void inductorBranchesSwapTheGroups();
+    void designTimeResultsUnderItalianLocale();
+    void equalResistancesShowZeroAndTheMessage_data();
+    void equalResistancesShowZeroAndTheMessage();
+    void nearlyEqualResistancesRunInFull();
+    void firstRefusalWins_data();
+    void firstRefusalWins();
+    void arithmeticLimitLeavesWindowUnchanged_data();
+    void arithmeticLimitLeavesWindowUnchanged();
+    void hiddenBoxKeepsItsText();
+    void enterInAFieldRunsNothing();
+    void resetEmptiesFieldsAndBoxesButKeepsGroups();
+    void calcolaAfterResetRefusesTheFirstField();
+    void esciClosesTheWindow();
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void CalculateTest::designTimeInputsShowTheConjugates()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCalcola(w).isEmpty());
+    QCOMPARE(shown(w, "Label6"), "530.52E+01");
+    QCOMPARE(shown(w, "Label13"), "227.36E+01");
+    QCOMPARE(shown(w, "Label8"), "225.08E+01");
+    QCOMPARE(shown(w, "Label10"), "112.54E-01");
+    QCOMPARE(shown(w, "Label24"), "500.00E-01");
+    QCOMPARE(shown(w, "Label25"), "-300.00E-01");
+    QCOMPARE(shown(w, "Label36"), "100.00E+00");
+    QCOMPARE(shown(w, "Label37"), "-700.00E-01");
+    for (const char *name : {"Label6", "Label12", "Label32", "Label13", "Label16", "Label34"})
+        QVERIFY2(isShown(w, name), name);
+    for (const char *name : {"Label7", "Label14", "Label30", "Label15", "Label18", "Label31"})
+        QVERIFY2(!isShown(w, name), name);
+    QCOMPARE(shown(w, "Label7"), "");
+    QCOMPARE(shown(w, "Label15"), "");
+}
+
+void CalculateTest::inductorBranchesSwapTheGroups()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCalcola(w).isEmpty());
+    type(w, "Text2", "-30");
+    type(w, "Text4", "-70");
+    QVERIFY(pressCalcola(w).isEmpty());
+    QCOMPARE(shown(w, "Label7"), "477.46E-02");
+    QCOMPARE(shown(w, "Label15"), "111.41E-01");
+    QCOMPARE(shown(w, "Label24"), "500.00E-01");
+    QCOMPARE(shown(w, "Label25"), "300.00E-01");
+    QCOMPARE(shown(w, "Label36"), "100.00E+00");
+    QCOMPARE(shown(w, "Label37"), "700.00E-01");
+    for (const char *name : {"Label7", "Label14", "Label30", "Label18", "Label15", "Label31"})
+        QVERIFY2(isShown(w, name), name);
+    for (const char *name : {"Label6", "Label12", "Label32", "Label16", "Label13", "Label34"})
+        QVERIFY2(!isShown(w, name), name);
+}
+
+void CalculateTest::designTimeResultsUnderItalianLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QCOMPARE(QLocale().decimalPoint(), ",");
+    QWidget &w = *m_window;
+    type(w, "Text2", "0");
+    QVERIFY(pressCalcola(w).isEmpty());
+    QCOMPARE(shown(w, "Label8"), "225.08E+01");
+    QCOMPARE(shown(w, "Label7"), "000.00E+00"); // the inductor for Im(Zs) = 0 is a negative zero
+    QCOMPARE(shown(w, "Label37"), "-700.00E-01");
+}
+
+void CalculateTest::equalResistancesShowZeroAndTheMessage_data()
+{
+    QTest::addColumn<QString>("reZs");
+    QTest::addColumn<QString>("reZL");
+    QTest::newRow("same text") << "50"
+                               << "50";
+    QTest::newRow("same number written differently") << "50"
+                                                     << "5E1";
+}
+
+void CalculateTest::equalResistancesShowZeroAndTheMessage()
+{
+    QFETCH(QString, reZs);
+    QFETCH(QString, reZL);
+    QWidget &w = *m_window;
+    label(w, "Label24")->setText("earlier");
+    type(w, "Text1", reZs);
+    type(w, "Text3", reZL);
+    QString behindBox;
+    const auto messages
+        = pressCalcola(w, [&] { behindBox = shown(w, "Label8") + " " + shown(w, "Label10"); });
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text,
+        QString::fromUtf8("Non è necessaria la rete adattatrice, basta collegare direttamente "
+                          "il generatore al carico compensando solo le parti immaginarie"));
+    QCOMPARE(messages[0].title, "Velunor");
+    QCOMPARE(messages[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(messages[0].buttonCount, 1);
+    QCOMPARE(behindBox, "0 0");
+    QCOMPARE(shown(w, "Label6"), "530.52E+01");
+    QCOMPARE(shown(w, "Label13"), "227.36E+01");
+    QCOMPARE(shown(w, "Label24"), "earlier");
+    QCOMPARE(shown(w, "Label25"), "");
+}
+
+void CalculateTest::nearlyEqualResistancesRunInFull()
+{
+    QWidget &w = *m_window;
+    type(w, "Text3", "50.000001");
+    QVERIFY(pressCalcola(w).isEmpty());
+    QVERIFY(shown(w, "Label8") != "0");
+    QCOMPARE(shown(w, "Label24"), "500.00E-01");
+}
+
+void CalculateTest::firstRefusalWins_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all empty") << QStringList {"", "", "", "", ""}
+                               << "Hai dimenticato di scrivere la parte reale dell'impedenza "
+                                  "interna del generatore Re(Zs)";
+    QTest::newRow("Text3 empty, Text1 malformed")
+        << QStringList {"5 0", "30", "", "70", "1"}
+        << "Errore di inserimento dati per la parte reale dell'impedenza interna del generatore "
+           "Re(Zs)"
+            + malformedTail;
+    QTest::newRow("Text1 empty, Text2 a letter") << QStringList {"", "x", "100", "70", "1"}
+                                                 << "Hai dimenticato di scrivere la parte reale "
+                                                    "dell'impedenza interna del generatore Re(Zs)";
+    QTest::newRow("only f empty") << QStringList {"50", "30", "100", "70", ""}
+                                  << "Hai dimenticato di scrivere la frequenza f in MHz ";
+    QTest::newRow("f with a comma") << QStringList {"50", "30", "100", "70",
+        "1,5"} << "Errore di inserimento dati per la frequenza f in MHz" + malformedTail;
+    QTest::newRow("Im(ZL) with a suffix")
+        << QStringList {"50", "30", "100", "10k", "1"}
+        << "Errore di inserimento dati per la parte immaginaria dell'impedenza di carico Im(ZL)"
+            + malformedTail;
+}
+
+void CalculateTest::firstRefusalWins()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, message);
+    QWidget &w = *m_window;
+    typeAll(w, texts);
+    const auto before = snapshot(w);
+    const auto messages = pressCalcola(w);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, message);
+    QCOMPARE(messages[0].title, "Velunor");
+    QCOMPARE(snapshot(w), before);
+}
+
+void CalculateTest::arithmeticLimitLeavesWindowUnchanged_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero frequency") << QStringList {"50", "30", "100", "70", "0"}
+                                    << "La frequenza f deve essere diversa da zero.";
+    const QString product = QString::fromUtf8(
+        "Il prodotto Re(Zs) · Re(ZL) deve essere maggiore di zero: le due parti reali devono "
+        "essere diverse da zero e dello stesso segno.");
+    QTest::newRow("zero resistance") << QStringList {"0", "30", "100", "70", "1"} << product;
+    QTest::newRow("opposite signs") << QStringList {"-50", "30", "100", "70", "1"} << product;
+    const QString range = QStringLiteral(
+        "I dati inseriti danno valori fuori dall'intervallo dei numeri calcolabili. Controlla gli "
+        "ordini di grandezza.");
+    QTest::newRow("huge exponent") << QStringList {"1e99999", "30", "100", "70", "1"} << range;
+    QTest::newRow("tiny frequency") << QStringList {"50", "30", "100", "70", "1e-320"} << range;
+}
+
+void CalculateTest::arithmeticLimitLeavesWindowUnchanged()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, message);
+    QWidget &w = *m_window;
+    QVERIFY(pressCalcola(w).isEmpty());
+    typeAll(w, texts);
+    const auto before = snapshot(w);
+    const auto messages = pressCalcola(w);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, message);
+    QCOMPARE(snapshot(w), before);
+}
+
+void CalculateTest::hiddenBoxKeepsItsText()
+{
+    QWidget &w = *m_window;
+    type(w, "Text2", "-30");
+    QVERIFY(pressCalcola(w).isEmpty());
+    type(w, "Text2", "30");
+    QVERIFY(pressCalcola(w).isEmpty());
+    QVERIFY(!isShown(w, "Label7"));
+    QCOMPARE(shown(w, "Label7"), "477.46E-02");
+}
+
+void CalculateTest::enterInAFieldRunsNothing()
+{
+    QWidget &w = *m_window;
+    const auto messages = messagesDuring([&] {
+        QTest::keyClick(field(w, "Text1"), Qt::Key_Return);
+        QTest::keyClick(field(w, "Text5"), Qt::Key_Enter);
+        QTest::keyClick(field(w, "Text5"), Qt::Key_Escape);
+    });
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(shown(w, "Label8"), "");
+    QVERIFY(w.isVisible());
+}
+
+void CalculateTest::resetEmptiesFieldsAndBoxesButKeepsGroups()
+{
+    QWidget &w = *m_window;
+    type(w, "Text4", "-70");
+    QVERIFY(pressCalcola(w).isEmpty());
+    click(w, "Command2");
+    for (const char *name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+        QCOMPARE(field(w, name)->text(), "");
+    for (const char *name : allBoxes)
+        QCOMPARE(shown(w, name), "");
+    for (const char *name : {"Label12", "Label6", "Label32", "Label18", "Label15", "Label31"})
+        QVERIFY2(isShown(w, name), name);
+    for (const char *name : {"Label14", "Label7", "Label30", "Label16", "Label13", "Label34"})
+        QVERIFY2(!isShown(w, name), name);
+
+    const auto afterOne = snapshot(w);
+    click(w, "Command2");
+    QCOMPARE(snapshot(w), afterOne);
+}
+
+void CalculateTest::calcolaAfterResetRefusesTheFirstField()
+{
+    QWidget &w = *m_window;
+    click(w, "Command2");
+    const auto before = snapshot(w);
+    const auto messages = pressCalcola(w);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].text.startsWith("Hai dimenticato di scrivere la parte reale"));
+    QCOMPARE(snapshot(w), before);
+}
+
+void CalculateTest::esciClosesTheWindow()
+{
+    QWidget &w = *m_window;
+    type(w, "Text1", "unfinished");
+    click(w, "Command3");
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(CalculateTest)
+#include "calculate_test.moc"

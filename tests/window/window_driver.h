@@ -1,0 +1,116 @@
+#pragma once
+
+// Drives the real window the way a user does: typing into fields, clicking buttons, and reading
+// and closing the message boxes that come up.
+
+#include "window/main_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace velunor::window::testing {
+
+struct ShownMessage
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+};
+
+inline std::unique_ptr<MainWindow> openWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the window did not become active");
+    return window;
+}
+
+inline QLineEdit *field(QWidget &window, const char *name)
+{
+    return window.findChild<QLineEdit *>(name);
+}
+
+inline QLabel *label(QWidget &window, const char *name)
+{
+    return window.findChild<QLabel *>(name);
+}
+
+inline QString shown(QWidget &window, const char *name)
+{
+    return label(window, name)->text();
+}
+
+/// Replaces a field's text by typing: select all, delete, type.
+inline void type(QWidget &window, const char *name, const QString &text)
+{
+    QLineEdit *edit = field(window, name);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+/// Runs an action and reads, then closes with OK, every message box it opens. whileOpen runs
+/// while a box is still open, to look at the window behind it.
+inline QList<ShownMessage> messagesDuring(
+    const std::function<void()> &action, const std::function<void()> &whileOpen = {})
+{
+    QList<ShownMessage> messages;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        messages.append({box->windowTitle(), box->text(), box->icon(),
+            static_cast<int>(box->buttons().size())});
+        if (whileOpen)
+            whileOpen();
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->done(0);
+    });
+    watcher.start();
+    action();
+    watcher.stop();
+    return messages;
+}
+
+/// What a user can see of every field and label: its text and whether it is shown.
+inline QMap<QString, QString> snapshot(QWidget &window)
+{
+    QMap<QString, QString> state;
+    for (QLabel *l : window.findChildren<QLabel *>())
+        state[l->objectName()] = l->text() + (l->isVisibleTo(&window) ? "|shown" : "|hidden");
+    for (QLineEdit *e : window.findChildren<QLineEdit *>())
+        state[e->objectName()] = e->text();
+    return state;
+}
+
+inline void click(QWidget &window, const char *button)
+{
+    QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+/// Presses Calcola and returns the messages it showed.
+inline QList<ShownMessage> pressCalcola(
+    QWidget &window, const std::function<void()> &whileOpen = {})
+{
+    return messagesDuring([&] { click(window, "Command1"); }, whileOpen);
+}
+
+} // namespace velunor::window::testing

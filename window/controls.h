@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <span>
+
+class QWidget;
+
+namespace velunor::window {
+
+/// How a control looks and behaves; every control of the window has one.
+enum class Look {
+    Caption, ///< static bold text on the window's colour
+    SymbolUnit, ///< the ohm unit, "[Ω]"
+    ResultBox, ///< framed, white, right-aligned, not editable
+    Input, ///< single-line, right-aligned text box
+    Button,
+    Picture, ///< the schematic
+    Note, ///< the explanatory text, in the window's default font, word-wrapped
+};
+
+/// One control of the window: its place and size in twips (15 to a pixel at 96 dpi).
+struct ControlRow
+{
+    const char *name;
+    Look look;
+    const char *text; ///< UTF-8
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+/// Every control of the window, in the order they are created.
+std::span<const ControlRow> controlRows();
+
+/// Twips to pixels at 96 dpi.
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
+
+/// The bold 8.25 pt font of captions, fields and buttons.
+QFont controlFont();
+
+/// The window's own font, in which the note is drawn.
+QFont windowFont();
+
+/// Makes the control of a row as a child of parent, with its look, text, place and size.
+QWidget *createControl(const ControlRow &row, QWidget *parent);
+
+} // namespace velunor::window

@@ -1,0 +1,63 @@
+#include "window/eye_icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace velunor::window {
+
+void drawEye(QPainter &p, int side)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 32.0, side / 32.0);
+
+    // The eyeball: an almond of two arcs, white with a grey outline.
+    QPainterPath eyeball;
+    eyeball.moveTo(2, 16);
+    eyeball.quadTo(16, 2, 30, 16);
+    eyeball.quadTo(16, 30, 2, 16);
+    p.setPen(QPen(QColor(128, 128, 128), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(eyeball);
+
+    // The iris, dark blue with a grey rim, a black pupil and a white highlight.
+    p.setClipPath(eyeball);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawEllipse(QPointF(16, 16), 7, 7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(16, 16), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(13.5, 13.5), 1.8, 1.8);
+    p.setClipping(false);
+
+    // The upper lid and its lashes.
+    QPainterPath lid;
+    lid.moveTo(2, 16);
+    lid.quadTo(16, 2, 30, 16);
+    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(lid);
+    p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 10.5), QPointF(7, 7));
+    p.drawLine(QPointF(16, 9), QPointF(16, 5));
+    p.drawLine(QPointF(23, 10.5), QPointF(25, 7));
+    p.restore();
+}
+
+QIcon eyeIcon()
+{
+    QIcon icon;
+    for (int side : {16, 32, 48, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        drawEye(painter, side);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace velunor::window
