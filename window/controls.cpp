@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <limits>
 
 namespace velunor::window {
 
@@ -148,6 +149,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         auto *edit = new QLineEdit(text, parent);
         edit->setFont(controlFont());
         edit->setAlignment(Qt::AlignRight);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // a pasted text is never cut short
         widget = edit;
         break;
     }

@@ -53,6 +53,8 @@ private slots:
     void firstRefusalWins();
     void arithmeticLimitLeavesWindowUnchanged_data();
     void arithmeticLimitLeavesWindowUnchanged();
+    void pastedMegabyteIsKeptWhole_data();
+    void pastedMegabyteIsKeptWhole();
     void hiddenBoxKeepsItsText();
     void enterInAFieldRunsNothing();
     void resetEmptiesFieldsAndBoxesButKeepsGroups();
@@ -227,6 +229,33 @@ void CalculateTest::arithmeticLimitLeavesWindowUnchanged()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text, message);
     QCOMPARE(snapshot(w), before);
+}
+
+void CalculateTest::pastedMegabyteIsKeptWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a million digits")
+        << QString(1'000'000, '1')
+        << "I dati inseriti danno valori fuori dall'intervallo dei numeri calcolabili. Controlla "
+           "gli ordini di grandezza.";
+    QTest::newRow("a line of Cyrillic")
+        << QString::fromUtf8("Ж").repeated(500'000)
+        << "Errore di inserimento dati per la parte reale dell'impedenza interna del generatore "
+           "Re(Zs)"
+            + malformedTail;
+}
+
+void CalculateTest::pastedMegabyteIsKeptWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QWidget &w = *m_window;
+    paste(w, "Text1", text);
+    const auto messages = pressCalcola(w);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, message);
+    QCOMPARE(field(w, "Text1")->text(), text);
 }
 
 void CalculateTest::hiddenBoxKeepsItsText()

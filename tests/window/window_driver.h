@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -28,8 +29,20 @@ struct ShownMessage
     int buttonCount = 0;
 };
 
+// The offscreen platform warns at every message box that it cannot resize windows to their
+// hints; that noise would drown the test log.
+inline void quietOffscreenWarnings()
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+                previous(type, context, message);
+        });
+}
+
 inline std::unique_ptr<MainWindow> openWindow()
 {
+    quietOffscreenWarnings();
     auto window = std::make_unique<MainWindow>();
     window->show();
     window->activateWindow();
@@ -60,7 +73,20 @@ inline void type(QWidget &window, const char *name, const QString &text)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    // One key press per character; the key code is unknown for characters off the keyboard map.
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+/// Replaces a field's text by pasting, as a user does with a long or exotic text.
+inline void paste(QWidget &window, const char *name, const QString &text)
+{
+    QLineEdit *edit = field(window, name);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 /// Runs an action and reads, then closes with OK, every message box it opens. whileOpen runs
