@@ -1,5 +1,6 @@
 #include "calc/matching_network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -43,11 +44,7 @@ Complex ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElem
 
 bool allFinite(std::initializer_list<double> values)
 {
-    for (double v : values) {
-        if (!std::isfinite(v))
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(values, [](double v) { return std::isfinite(v); });
 }
 
 bool isFinite(const Design &d)

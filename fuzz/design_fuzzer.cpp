@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const auto fields = splitFields({reinterpret_cast<const char *>(data), size});
 
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::string_view text = fields[i];
+    for (const std::string_view text : fields) {
         const input::FieldCheck expected = text.empty() ? input::FieldCheck::Empty
             : text.find_first_not_of("0123456789.eE-+") != std::string_view::npos
             ? input::FieldCheck::Malformed

@@ -3,6 +3,8 @@
 // Checks a shown result the way an engineer reads it: the notation "000.00E+00" with "." as the
 // separator, and a value within half a unit of its fifth significant digit.
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -25,10 +27,8 @@ inline bool isResultNotation(std::string_view text)
         || !isDigit(t[4]) || !isDigit(t[5]) || t[6] != 'E' || (t[7] != '+' && t[7] != '-'))
         return false;
     const std::string_view exponent = t.substr(8);
-    for (char c : exponent) {
-        if (!isDigit(c))
-            return false;
-    }
+    if (!std::ranges::all_of(exponent, isDigit))
+        return false;
     // Two digits at least; a third only when needed.
     return exponent.size() == 2 || exponent[0] != '0';
 }
@@ -47,8 +47,7 @@ inline bool readsBackAs(std::string_view text, double value)
     const long mantissa = (t[0] - '0') * 10000L + (t[1] - '0') * 1000L + (t[2] - '0') * 100L
         + (t[4] - '0') * 10L + (t[5] - '0');
     long exponent = 0;
-    for (char c : t.substr(8))
-        exponent = exponent * 10 + (c - '0');
+    std::from_chars(t.data() + 8, t.data() + t.size(), exponent);
     if (t[7] == '-')
         exponent = -exponent;
     // The text is mantissa × 10^(exponent - 2); its last digit is worth 10^(exponent - 2).

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace velunor::window;
 using namespace velunor::window::testing;
 
@@ -20,11 +22,8 @@ const char *const cancellingElementControls[] = {"Label6", "Label12", "Label14",
 
 bool isCancellingElementControl(const QString &name)
 {
-    for (const char *c : cancellingElementControls) {
-        if (name == QLatin1String(c))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(
+        cancellingElementControls, [&](const char *c) { return name == QLatin1String(c); });
 }
 
 } // namespace
@@ -69,7 +68,7 @@ void LayoutTest::everyControlStandsInItsPlace()
     QWidget &w = *m_window;
     int count = 0;
     for (const ControlRow &row : controlRows()) {
-        QWidget *control = w.findChild<QWidget *>(row.name);
+        auto *control = w.findChild<QWidget *>(row.name);
         QVERIFY2(control, row.name);
         QCOMPARE(control->parentWidget(), &w);
         QCOMPARE(control->geometry(),
@@ -87,7 +86,7 @@ void LayoutTest::startStateShowsDesignTimeTexts()
     for (const auto &[name, text] : designTime)
         QCOMPARE(field(w, name)->text(), QString::fromLatin1(text));
     for (const ControlRow &row : controlRows()) {
-        QWidget *control = w.findChild<QWidget *>(row.name);
+        auto *control = w.findChild<QWidget *>(row.name);
         QCOMPARE(control->isVisibleTo(&w), !isCancellingElementControl(row.name));
         if (row.look == Look::ResultBox)
             QCOMPARE(label(w, row.name)->text(), "");
@@ -155,7 +154,7 @@ void LayoutTest::tabCyclesThroughFieldsAndButtons()
 
 void LayoutTest::schematicIsDrawnAtItsOwnSize()
 {
-    QWidget *picture = m_window->findChild<QWidget *>("Image1");
+    auto *picture = m_window->findChild<QWidget *>("Image1");
     QCOMPARE(picture->size(), schematicSize);
     QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
     const QImage image = picture->grab().toImage();

@@ -62,10 +62,10 @@ private:
 QString expectedRefusal(const QStringList &texts)
 {
     const QString permitted = QStringLiteral("0123456789.eE-+");
-    for (int i = 0; i < texts.size(); ++i) {
-        if (texts[i].isEmpty())
+    for (const QString &text : texts) {
+        if (text.isEmpty())
             return QStringLiteral("Hai dimenticato");
-        for (QChar c : texts[i]) {
+        for (QChar c : text) {
             if (!permitted.contains(c))
                 return QStringLiteral("Errore di inserimento");
         }
@@ -114,8 +114,8 @@ void SoakTest::randomPressesKeepEveryInvariant()
 
         const auto before = snapshot(w);
         const auto messages = pressCalcola(w);
-        for (int i = 0; i < texts.size(); ++i)
-            QCOMPARE(field(w, fieldNames[i])->text(), texts[i]);
+        for (std::size_t i = 0; i < fieldNames.size(); ++i)
+            QCOMPARE(field(w, fieldNames[i])->text(), texts[static_cast<qsizetype>(i)]);
         QVERIFY(messages.size() <= 1);
 
         const QString refusal = expectedRefusal(texts);
