@@ -14,30 +14,34 @@ std::string FormatResult(double value, std::string_view separator)
 
     // Five significant digits, correctly rounded, as d.dddde±x; a carry such as 999.996 has
     // already moved into the exponent here.
-    std::array<char, 32> buf {};
-    const auto [end, ec] = std::to_chars(
-        buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific, 4);
-    if (ec != std::errc {})
-        return {};
-    const std::string_view sci(buf.data(), static_cast<std::size_t>(end - buf.data()));
-    // sci is "d.dddde±x..." : digits at 0 and 2..5, exponent after the 'e'.
-    const int exponent = std::atoi(sci.data() + 7) - 2;
-
-    std::string text;
-    if (value < 0)
-        text += '-';
-    text += sci[0];
-    text += sci[2];
-    text += sci[3];
-    text += separator;
-    text += sci[4];
-    text += sci[5];
-    text += 'E';
-    text += exponent < 0 ? '-' : '+';
+    std::array<char, 32> sci {};
+    const char *sciEnd = std::to_chars(
+        sci.data(), sci.data() + sci.size(), std::fabs(value), std::chars_format::scientific, 4)
+                             .ptr;
+    int exponent = 0;
+    std::from_chars(sci.data() + (sci[7] == '+' ? 8 : 7), sciEnd, exponent);
+    exponent -= 2; // three integer digits
     const int magnitude = std::abs(exponent);
+
+    // "-ddd" separator "ddE±" and the exponent's digits, at least two.
+    std::array<char, 16> head {};
+    char *out = head.data();
+    if (value < 0)
+        *out++ = '-';
+    *out++ = sci[0];
+    *out++ = sci[2];
+    *out++ = sci[3];
+    std::string text(head.data(), out);
+    text += separator;
+    out = head.data();
+    *out++ = sci[4];
+    *out++ = sci[5];
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
     if (magnitude < 10)
-        text += '0';
-    text += std::to_string(magnitude);
+        *out++ = '0';
+    out = std::to_chars(out, head.data() + head.size(), magnitude).ptr;
+    text.append(head.data(), out);
     return text;
 }
 

@@ -1,8 +1,11 @@
 #include "window/eye_icon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace velunor::window {
 
@@ -46,18 +49,43 @@ void drawEye(QPainter &p, int side)
     p.restore();
 }
 
-QIcon eyeIcon()
+namespace {
+
+// Draws the eye when the desktop first asks for a size, at that size, so that start-up renders
+// nothing and every size, high-density ones included, is drawn from the vector source.
+class EyeIconEngine : public QIconEngine
 {
-    QIcon icon;
-    for (int side : {16, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->translate(rect.topLeft());
+        drawEye(*painter, std::min(rect.width(), rect.height()));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        drawEye(painter, side);
-        painter.end();
-        icon.addPixmap(pixmap);
+        paint(&painter, pixmap.rect(), mode, state);
+        return pixmap;
     }
-    return icon;
+
+    QIconEngine *clone() const override { return new EyeIconEngine; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    }
+};
+
+} // namespace
+
+QIcon eyeIcon()
+{
+    return QIcon(new EyeIconEngine);
 }
 
 } // namespace velunor::window

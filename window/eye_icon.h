@@ -9,7 +9,7 @@ namespace velunor::window {
 /// Draws the program's eye in a square of the given side, on a transparent background.
 void drawEye(QPainter &painter, int side);
 
-/// The eye at the sizes a title bar asks for, 16 to 64 pixels.
+/// The eye as an icon, drawn on demand at whatever size is asked for.
 QIcon eyeIcon();
 
 } // namespace velunor::window

@@ -61,6 +61,12 @@ void LayoutTest::windowHasItsDesign()
     const QList<QSize> iconSizes = w.windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(16, 16)));
     QVERIFY(iconSizes.contains(QSize(32, 32)));
+    // The eye on a transparent background, its iris dark blue.
+    const QImage eye = w.windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(eye.size(), QSize(32, 32));
+    QCOMPARE(eye.pixelColor(0, 0).alpha(), 0);
+    const QColor iris = eye.pixelColor(21, 16);
+    QVERIFY(iris.blue() > 100 && iris.red() < 40 && iris.green() < 40);
 }
 
 void LayoutTest::everyControlStandsInItsPlace()

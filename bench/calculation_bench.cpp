@@ -1,0 +1,73 @@
+// The pure work of one press of Calcola, without the window: the five readings, the design and
+// the ten result texts; and the field check of the five design-time texts.
+
+#include "calc/matching_network.h"
+#include "calc/result_format.h"
+#include "input/leading_number.h"
+#include "input/numeric_field.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+using namespace velunor;
+
+namespace {
+
+void designRun(benchmark::State &state, std::array<std::string_view, 5> texts)
+{
+    for (auto _ : state) {
+        calc::Inputs in;
+        in.frequencyMHz = input::ReadLeadingNumber(texts[4]);
+        in.reZL = input::ReadLeadingNumber(texts[2]);
+        in.reZs = input::ReadLeadingNumber(texts[0]);
+        in.imZs = input::ReadLeadingNumber(texts[1]);
+        in.imZL = input::ReadLeadingNumber(texts[3]);
+        const calc::DesignOutcome outcome = calc::designMatchingNetwork(in);
+        const calc::Design &d = outcome.design;
+        std::array<std::string, 10> shown;
+        const double values[] = {d.generatorSide.value, d.loadSide.value, d.C, d.L, d.match->Zi.re,
+            d.match->Zi.im, d.match->Zo.re, d.match->Zo.im};
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            shown[i] = calc::withDecimalPoint(calc::FormatResult(values[i], "."), values[i]);
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
+void checkFields(benchmark::State &state)
+{
+    const std::array<std::string_view, 5> texts {"50", "30", "100", "70", "1"};
+    for (auto _ : state) {
+        for (std::string_view text : texts)
+            benchmark::DoNotOptimize(input::CheckNumericField(text));
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(designRun, design_time, {"50", "30", "100", "70", "1"});
+BENCHMARK_CAPTURE(designRun, inductor_branches, {"50", "-30", "100", "-70", "1"});
+BENCHMARK_CAPTURE(designRun, mixed_14MHz, {"75", "-20", "300", "45", "14.2"});
+BENCHMARK(checkFields);
+
+// The notation alone, to see its share of a run.
+static void formatResult(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::FormatResult(-2250.7907903927, ","));
+}
+BENCHMARK(formatResult);
+
+// The readings and the design alone.
+static void designOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        calc::Inputs in {input::ReadLeadingNumber("50"), input::ReadLeadingNumber("30"),
+            input::ReadLeadingNumber("100"), input::ReadLeadingNumber("70"),
+            input::ReadLeadingNumber("1")};
+        benchmark::DoNotOptimize(calc::designMatchingNetwork(in));
+    }
+}
+BENCHMARK(designOnly);

@@ -1,0 +1,17 @@
+// The program's own start, with a probe on its first paint.
+
+#include "startup_probe.h"
+#include "window/main_window.h"
+#include "window/result_display.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(velunor::window::applicationTitle));
+    velunor::window::MainWindow window;
+    FirstPaintProbe probe(&window);
+    window.show();
+    return QApplication::exec();
+}
