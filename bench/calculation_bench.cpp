@@ -1,5 +1,5 @@
 // The pure work of one press of Calcola, without the window: the five readings, the design and
-// the ten result texts; and the field check of the five design-time texts.
+// the eight result texts a run writes; and the field check of the five design-time texts.
 
 #include "calc/matching_network.h"
 #include "calc/result_format.h"
@@ -18,7 +18,7 @@ namespace {
 
 void designRun(benchmark::State &state, std::array<std::string_view, 5> texts)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         calc::Inputs in;
         in.frequencyMHz = input::ReadLeadingNumber(texts[4]);
         in.reZL = input::ReadLeadingNumber(texts[2]);
@@ -27,7 +27,7 @@ void designRun(benchmark::State &state, std::array<std::string_view, 5> texts)
         in.imZL = input::ReadLeadingNumber(texts[3]);
         const calc::DesignOutcome outcome = calc::designMatchingNetwork(in);
         const calc::Design &d = outcome.design;
-        std::array<std::string, 10> shown;
+        std::array<std::string, 8> shown; // a run writes eight of the ten boxes
         const double values[] = {d.generatorSide.value, d.loadSide.value, d.C, d.L, d.match->Zi.re,
             d.match->Zi.im, d.match->Zo.re, d.match->Zo.im};
         for (std::size_t i = 0; i < std::size(values); ++i)
@@ -39,9 +39,27 @@ void designRun(benchmark::State &state, std::array<std::string_view, 5> texts)
 void checkFields(benchmark::State &state)
 {
     const std::array<std::string_view, 5> texts {"50", "30", "100", "70", "1"};
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         for (std::string_view text : texts)
             benchmark::DoNotOptimize(input::CheckNumericField(text));
+    }
+}
+
+// The notation alone, to see its share of a run.
+void formatResult(benchmark::State &state)
+{
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores)
+        benchmark::DoNotOptimize(calc::FormatResult(-2250.7907903927, ","));
+}
+
+// The readings and the design alone.
+void designOnly(benchmark::State &state)
+{
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
+        calc::Inputs in {input::ReadLeadingNumber("50"), input::ReadLeadingNumber("30"),
+            input::ReadLeadingNumber("100"), input::ReadLeadingNumber("70"),
+            input::ReadLeadingNumber("1")};
+        benchmark::DoNotOptimize(calc::designMatchingNetwork(in));
     }
 }
 
@@ -51,23 +69,5 @@ BENCHMARK_CAPTURE(designRun, design_time, {"50", "30", "100", "70", "1"});
 BENCHMARK_CAPTURE(designRun, inductor_branches, {"50", "-30", "100", "-70", "1"});
 BENCHMARK_CAPTURE(designRun, mixed_14MHz, {"75", "-20", "300", "45", "14.2"});
 BENCHMARK(checkFields);
-
-// The notation alone, to see its share of a run.
-static void formatResult(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(calc::FormatResult(-2250.7907903927, ","));
-}
 BENCHMARK(formatResult);
-
-// The readings and the design alone.
-static void designOnly(benchmark::State &state)
-{
-    for (auto _ : state) {
-        calc::Inputs in {input::ReadLeadingNumber("50"), input::ReadLeadingNumber("30"),
-            input::ReadLeadingNumber("100"), input::ReadLeadingNumber("70"),
-            input::ReadLeadingNumber("1")};
-        benchmark::DoNotOptimize(calc::designMatchingNetwork(in));
-    }
-}
 BENCHMARK(designOnly);

@@ -76,7 +76,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int starts = argc > 3 ? std::atoi(argv[3]) : 15;
-    std::vector<double> programMs, programMiB, minimalMs, minimalMiB;
+    std::vector<double> programMs;
+    std::vector<double> programMiB;
+    std::vector<double> minimalMs;
+    std::vector<double> minimalMiB;
     startOnce(argv[1]); // warm the file cache for both
     startOnce(argv[2]);
     for (int i = 0; i < starts; ++i) {
@@ -87,12 +90,14 @@ int main(int argc, char *argv[])
         minimalMs.push_back(m.millis);
         minimalMiB.push_back(m.peakMiB);
     }
-    const double pt = median(programMs), mt = median(minimalMs);
-    const double pm = median(programMiB), mm = median(minimalMiB);
+    const double programTime = median(programMs);
+    const double minimalTime = median(minimalMs);
+    const double programMemory = median(programMiB);
+    const double minimalMemory = median(minimalMiB);
     std::printf("start to first paint: program %.1f ms, minimal Qt %.1f ms, ratio %.2f (%d starts "
                 "each)\n",
-        pt, mt, pt / mt, starts);
-    std::printf("peak resident memory: program %.1f MiB, minimal Qt %.1f MiB, ratio %.2f\n", pm, mm,
-        pm / mm);
+        programTime, minimalTime, programTime / minimalTime, starts);
+    std::printf("peak resident memory: program %.1f MiB, minimal Qt %.1f MiB, ratio %.2f\n",
+        programMemory, minimalMemory, programMemory / minimalMemory);
     return 0;
 }

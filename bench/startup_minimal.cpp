@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Bold);
     label.setFont(font);
-    FirstPaintProbe probe(&window);
+    FirstPaintProbe probe(&window); // cppcheck-suppress unreadVariable ; it watches the window
     window.show();
     return QApplication::exec();
 }

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(velunor::window::applicationTitle));
     velunor::window::MainWindow window;
-    FirstPaintProbe probe(&window);
+    FirstPaintProbe probe(&window); // cppcheck-suppress unreadVariable ; it watches the window
     window.show();
     return QApplication::exec();
 }

@@ -30,6 +30,10 @@ struct ControlRow
     int top;
     int width;
     int height;
+    /// What a screen reader tells of an input field, result box or button: the quantity and its
+    /// unit. An input field takes it as its name; a result box, whose name is the value it shows,
+    /// and a button, named by its caption, take it as their description.
+    const char *spoken = nullptr;
 };
 
 /// Every control of the window, in the order they are created.
