@@ -32,6 +32,7 @@ void ShowMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(
         QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // a message is never markup
     box.exec();
 }
 
