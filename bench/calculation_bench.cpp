@@ -3,7 +3,7 @@
 
 #include "calc/matching_network.h"
 #include "calc/result_format.h"
-#include "input/leading_number.h"
+#include "input/fields.h"
 #include "input/numeric_field.h"
 
 #include <benchmark/benchmark.h>
@@ -16,15 +16,10 @@ using namespace velunor;
 
 namespace {
 
-void designRun(benchmark::State &state, std::array<std::string_view, 5> texts)
+void designRun(benchmark::State &state, input::FieldTexts texts)
 {
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
-        calc::Inputs in;
-        in.frequencyMHz = input::ReadLeadingNumber(texts[4]);
-        in.reZL = input::ReadLeadingNumber(texts[2]);
-        in.reZs = input::ReadLeadingNumber(texts[0]);
-        in.imZs = input::ReadLeadingNumber(texts[1]);
-        in.imZL = input::ReadLeadingNumber(texts[3]);
+        const calc::Inputs in = input::readInputs(texts);
         const calc::DesignOutcome outcome = calc::designMatchingNetwork(in);
         const calc::Design &d = outcome.design;
         std::array<std::string, 8> shown; // a run writes eight of the ten boxes
@@ -56,10 +51,8 @@ void formatResult(benchmark::State &state)
 void designOnly(benchmark::State &state)
 {
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
-        calc::Inputs in {input::ReadLeadingNumber("50"), input::ReadLeadingNumber("30"),
-            input::ReadLeadingNumber("100"), input::ReadLeadingNumber("70"),
-            input::ReadLeadingNumber("1")};
-        benchmark::DoNotOptimize(calc::designMatchingNetwork(in));
+        benchmark::DoNotOptimize(
+            calc::designMatchingNetwork(input::readInputs({"50", "30", "100", "70", "1"})));
     }
 }
 

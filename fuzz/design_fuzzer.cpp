@@ -3,9 +3,8 @@
 
 #include "calc/matching_network.h"
 #include "calc/result_format.h"
-#include "input/leading_number.h"
+#include "input/fields.h"
 #include "input/messages.h"
-#include "input/numeric_field.h"
 #include "tests/support/notation_check.h"
 
 #include <array>
@@ -13,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +35,9 @@ void requireShown(double value, const char *what)
     require(testing::readsBackAs(text, value), what);
 }
 
-std::array<std::string_view, 5> splitFields(std::string_view bytes)
+input::FieldTexts splitFields(std::string_view bytes)
 {
-    std::array<std::string_view, 5> fields {};
+    input::FieldTexts fields {};
     for (std::size_t i = 0; i < fields.size() && !bytes.empty(); ++i) {
         const std::size_t end = i + 1 < fields.size() ? bytes.find('\n') : std::string_view::npos;
         fields[i] = bytes.substr(0, end);
@@ -52,22 +52,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const auto fields = splitFields({reinterpret_cast<const char *>(data), size});
 
-    for (const std::string_view text : fields) {
-        const input::FieldCheck expected = text.empty() ? input::FieldCheck::Empty
-            : text.find_first_not_of("0123456789.eE-+") != std::string_view::npos
-            ? input::FieldCheck::Malformed
-            : input::FieldCheck::Accepted;
-        require(input::CheckNumericField(text) == expected, "field check");
-        if (expected != input::FieldCheck::Accepted)
-            return 0; // the first refusal ends the press
+    // The first field that the character rules refuse, and why.
+    std::optional<input::Refusal> expected;
+    for (input::Field field : {input::Field::ReZs, input::Field::ImZs, input::Field::ReZL,
+             input::Field::ImZL, input::Field::Frequency}) {
+        const std::string_view text = fields[input::index(field)];
+        if (text.empty())
+            expected = input::Refusal {field, input::FieldCheck::Empty};
+        else if (text.find_first_not_of("0123456789.eE-+") != std::string_view::npos)
+            expected = input::Refusal {field, input::FieldCheck::Malformed};
+        if (expected)
+            break;
+    }
+    const std::optional<input::Refusal> refusal = input::firstRefusal(fields);
+    require(refusal.has_value() == expected.has_value(), "a press is refused");
+    if (refusal) {
+        require(refusal->field == expected->field && refusal->reason == expected->reason,
+            "the first refused field and its reason");
+        require(!input::refusalMessage(*refusal).empty(), "refusal message");
+        return 0;
     }
 
-    calc::Inputs in;
-    in.reZs = input::ReadLeadingNumber(fields[0]);
-    in.imZs = input::ReadLeadingNumber(fields[1]);
-    in.reZL = input::ReadLeadingNumber(fields[2]);
-    in.imZL = input::ReadLeadingNumber(fields[3]);
-    in.frequencyMHz = input::ReadLeadingNumber(fields[4]);
+    const calc::Inputs in = input::readInputs(fields);
     for (double v : {in.reZs, in.imZs, in.reZL, in.imZL, in.frequencyMHz})
         require(!std::isnan(v), "reading gives a number");
 

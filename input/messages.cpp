@@ -1,5 +1,7 @@
 #include "input/messages.h"
 
+#include <array>
+
 namespace velunor::input {
 
 namespace {
@@ -25,7 +27,7 @@ constexpr std::array<FieldTexts, 5> fieldTexts {{
 
 const FieldTexts &textsFor(Field field)
 {
-    return fieldTexts.at(static_cast<std::size_t>(field));
+    return fieldTexts.at(index(field));
 }
 
 } // namespace

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "calc/matching_network.h"
+#include "input/fields.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace velunor::input {
-
-/// The five input fields, in the order in which Calcola checks them.
-enum class Field { ReZs, ImZs, ReZL, ImZL, Frequency };
-
-inline constexpr std::array<Field, 5> checkOrder {
-    Field::ReZs, Field::ImZs, Field::ReZL, Field::ImZL, Field::Frequency};
 
 /// The message for a field left empty.
 std::string_view emptyFieldMessage(Field field);

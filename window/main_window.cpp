@@ -1,9 +1,8 @@
 #include "window/main_window.h"
 
 #include "calc/matching_network.h"
-#include "input/leading_number.h"
+#include "input/fields.h"
 #include "input/messages.h"
-#include "input/numeric_field.h"
 #include "window/controls.h"
 #include "window/eye_icon.h"
 #include "window/result_display.h"
@@ -13,6 +12,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace velunor::window {
@@ -74,30 +74,18 @@ void MainWindow::hideCancellingElements()
 
 void MainWindow::calculate()
 {
+    std::array<std::string, inputFields.size()> typed;
+    input::FieldTexts texts;
     for (const auto &[field, name] : inputFields) {
-        switch (input::CheckNumericField(fieldText(name).toStdString())) {
-        case input::FieldCheck::Accepted:
-            continue;
-        case input::FieldCheck::Empty:
-            ShowMessage(this, QString::fromUtf8(input::emptyFieldMessage(field)));
-            return;
-        case input::FieldCheck::Malformed:
-            ShowMessage(this, QString::fromStdString(input::malformedFieldMessage(field)));
-            return;
-        }
+        typed.at(input::index(field)) = fieldText(name).toStdString();
+        texts.at(input::index(field)) = typed.at(input::index(field));
+    }
+    if (const auto refusal = input::firstRefusal(texts)) {
+        ShowMessage(this, QString::fromStdString(input::refusalMessage(*refusal)));
+        return;
     }
 
-    const auto read = [this](const char *name) {
-        return input::ReadLeadingNumber(fieldText(name).toStdString());
-    };
-    calc::Inputs in;
-    in.frequencyMHz = read("Text5");
-    in.reZL = read("Text3");
-    in.reZs = read("Text1");
-    in.imZs = read("Text2");
-    in.imZL = read("Text4");
-
-    const calc::DesignOutcome outcome = calc::designMatchingNetwork(in);
+    const calc::DesignOutcome outcome = calc::designMatchingNetwork(input::readInputs(texts));
     if (outcome.limit != calc::Limit::None) {
         ShowMessage(this, QString::fromUtf8(input::limitMessage(outcome.limit)));
         return;
