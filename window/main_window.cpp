@@ -48,7 +48,8 @@ MainWindow::MainWindow(QWidget *parent)
     background.setColor(QPalette::Window, QColor(192, 192, 0));
     setPalette(background);
     setAutoFillBackground(true);
-    setGeometry(58, 184, 889, 374);
+    // The client area: 13335 × 5610 twips, its corner 870 and 2760 twips from the screen's.
+    setGeometry(pixels(870), pixels(2760), pixels(13335), pixels(5610));
 
     for (const ControlRow &row : controlRows())
         createControl(row, this);
