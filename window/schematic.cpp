@@ -1,5 +1,7 @@
 #include "window/schematic.h"
 
+#include "window/controls.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -83,9 +85,7 @@ void drawSchematic(QPainter &p)
     p.save();
     p.fillRect(QRect(QPoint(0, 0), schematicSize), Qt::white);
     p.setPen(QPen(Qt::black, 1));
-    QFont font;
-    font.setFamilies({"Liberation Sans", "Arimo", "Nimbus Sans", "Arial"});
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = windowFont(); // the window's face, with labels about 9 pixels high
     font.setPixelSize(12);
     p.setFont(font);
 
