@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, FormatResultTest,
         FormatCase {1.5e120, "150,00E+118", "150.00E+118"},
         FormatCase {-1.5e-120, "-150,00E-122", "-150.00E-122"},
         FormatCase {999.994, "999,99E+00", "999.99E+00"},
+        // Exactly halfway: to the even mantissa.
+        FormatCase {12342.5, "123,42E+02", "123.42E+02"},
+        FormatCase {12343.5, "123,44E+02", "123.44E+02"},
         FormatCase {100, "100,00E+00", "100.00E+00"}, FormatCase {0.1, "100,00E-03", "100.00E-03"},
         FormatCase {std::numeric_limits<double>::max(), "179,77E+306", "179.77E+306"},
         FormatCase {std::numeric_limits<double>::denorm_min(), "494,07E-326", "494.07E-326"}));
