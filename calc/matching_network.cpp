@@ -14,24 +14,50 @@ double angular(double frequencyMHz)
     return (2 * PI) * frequencyMHz;
 }
 
+// Every value a run forms passes through here. A product or quotient beyond the range of a
+// double can vanish again in a later step (1000000 / inf is 0) and leave a finite but wrong
+// result, and one below the normal range has lost its precision; either puts the run out of
+// range. The value itself is handed on unchanged.
+class RangeCheck
+{
+public:
+    double operator()(double value)
+    {
+        m_inRange = m_inRange && inRange(value);
+        return value;
+    }
+    bool passed() const { return m_inRange; }
+
+    /// Finite, and either zero or held to full precision.
+    static bool inRange(double value)
+    {
+        return std::isfinite(value) && std::fpclassify(value) != FP_SUBNORMAL;
+    }
+
+private:
+    bool m_inRange = true;
+};
+
 // A positive reactance is cancelled by a series capacitor, anything else by an inductor.
-SeriesElement cancellingElement(double reactance, double frequencyMHz)
+SeriesElement cancellingElement(double reactance, double frequencyMHz, RangeCheck &range)
 {
     SeriesElement e;
     if (reactance > 0) {
         e.kind = ElementKind::Capacitor;
-        e.value = 1000000 / (angular(frequencyMHz) * reactance);
-        e.reactance = -(1000000 / (angular(frequencyMHz) * e.value));
+        e.value = range(1000000 / range(angular(frequencyMHz) * reactance));
+        e.reactance = range(-(1000000 / range(angular(frequencyMHz) * e.value)));
     } else {
         e.kind = ElementKind::Inductor;
-        e.value = (-reactance) / angular(frequencyMHz);
-        e.reactance = angular(frequencyMHz) * e.value;
+        e.value = range((-reactance) / angular(frequencyMHz));
+        e.reactance = range(angular(frequencyMHz) * e.value);
     }
     return e;
 }
 
 // Walks the ladder from one end of the circuit to the other: the far cancelling element in
 // series with the far impedance, shunt C, series L, shunt C, then the near cancelling element.
+// A sum or reciprocal beyond the range of a double on the way reaches the result as a
+// non-finite part (ParallelImpedance gives NaN for it), so checking the result covers the ladder.
 Complex ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElement &nearElement,
     const Design &d)
 {
@@ -42,28 +68,13 @@ Complex ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElem
     return {z.re, z.im + nearElement.reactance};
 }
 
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::ranges::all_of(values, [](double v) { return std::isfinite(v); });
-}
-
-bool isFinite(const Design &d)
-{
-    const SeriesElement &g = d.generatorSide;
-    const SeriesElement &l = d.loadSide;
-    if (!allFinite({d.X0, d.L, d.C, d.XC, d.XL, g.value, g.reactance, l.value, l.reactance}))
-        return false;
-    if (!d.match)
-        return true;
-    const MatchCheck &m = *d.match;
-    return allFinite({m.Zi.re, m.Zi.im, m.Zo.re, m.Zo.im});
-}
-
 } // namespace
 
 DesignOutcome designMatchingNetwork(const Inputs &in)
 {
-    if (!allFinite({in.reZs, in.imZs, in.reZL, in.imZL, in.frequencyMHz}))
+    if (!std::ranges::all_of(
+            std::initializer_list<double> {in.reZs, in.imZs, in.reZL, in.imZL, in.frequencyMHz},
+            RangeCheck::inRange))
         return {Limit::OutOfRange, {}};
     if (in.frequencyMHz == 0)
         return {Limit::ZeroFrequency, {}};
@@ -71,25 +82,30 @@ DesignOutcome designMatchingNetwork(const Inputs &in)
         return {Limit::NonPositiveResistanceProduct, {}};
 
     const double f = in.frequencyMHz;
+    RangeCheck range;
+    range(angular(f));
     Design d;
-    d.X0 = std::sqrt(in.reZs * in.reZL);
-    d.L = d.X0 / angular(f);
-    d.C = 1000000 / (angular(f) * d.X0);
-    d.XC = -1000000 / (angular(f) * d.C);
-    d.XL = angular(f) * d.L;
-    d.generatorSide = cancellingElement(in.imZs, f);
-    d.loadSide = cancellingElement(in.imZL, f);
+    d.X0 = range(std::sqrt(range(in.reZs * in.reZL)));
+    d.L = range(d.X0 / angular(f));
+    d.C = range(1000000 / range(angular(f) * d.X0));
+    d.XC = range(-1000000 / range(angular(f) * d.C));
+    d.XL = range(angular(f) * d.L);
+    d.generatorSide = cancellingElement(in.imZs, f, range);
+    d.loadSide = cancellingElement(in.imZL, f, range);
     d.equalResistances = in.reZs == in.reZL;
     if (!d.equalResistances) {
-        d.match = MatchCheck {
+        const MatchCheck m {
             ladder({in.reZL, in.imZL}, d.loadSide, d.generatorSide, d),
             ladder({in.reZs, in.imZs}, d.generatorSide, d.loadSide, d),
         };
+        for (double part : {m.Zi.re, m.Zi.im, m.Zo.re, m.Zo.im})
+            range(part);
+        d.match = m;
     }
 
-    // Underflow or overflow anywhere (a product of two tiny resistances, a huge frequency)
-    // would put "inf" or "nan" in a result box; report it instead.
-    if (!isFinite(d))
+    // Nothing of a run beyond the range of a double may reach a result box, not even as a
+    // finite value that an overflow on the way has made wrong: the run reports it instead.
+    if (!range.passed())
         return {Limit::OutOfRange, {}};
     return {Limit::None, d};
 }

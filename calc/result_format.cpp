@@ -1,6 +1,7 @@
 #include "calc/result_format.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,8 @@ namespace velunor::calc {
 
 std::string FormatResult(double value, std::string_view separator)
 {
+    // Only finite values are ever shown: an infinity or NaN has no mantissa digits to copy.
+    assert(std::isfinite(value));
     if (value == 0)
         return "000" + std::string(separator) + "00E+00";
 

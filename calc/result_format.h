@@ -8,7 +8,7 @@ namespace velunor::calc {
 /// Writes a finite value in the notation "000.00E+00": three integer digits (the first never 0
 /// unless the value is zero), the given decimal separator, two decimals, "E" and a signed
 /// exponent of at least two digits. A zero of either sign gives "000" sep "00E+00".
-/// The separator is one character, UTF-8 encoded.
+/// The separator is one character, UTF-8 encoded. The value must be finite.
 std::string FormatResult(double value, std::string_view separator);
 
 /// The last step of showing a result: puts "." over the character where FormatResult wrote its

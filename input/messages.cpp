@@ -6,13 +6,13 @@ namespace velunor::input {
 
 namespace {
 
-struct FieldTexts
+struct FieldMessages
 {
     std::string_view empty;
     std::string_view quantity; ///< how the malformed-field message names the quantity
 };
 
-constexpr std::array<FieldTexts, 5> fieldTexts {{
+constexpr std::array<FieldMessages, 5> fieldMessages {{
     {"Hai dimenticato di scrivere la parte reale dell'impedenza interna del generatore Re(Zs)",
         "la parte reale dell'impedenza interna del generatore Re(Zs)"},
     {"Hai dimenticato di scrivere la parte immaginaria dell'impedenza interna del generatore "
@@ -25,21 +25,21 @@ constexpr std::array<FieldTexts, 5> fieldTexts {{
     {"Hai dimenticato di scrivere la frequenza f in MHz ", "la frequenza f in MHz"},
 }};
 
-const FieldTexts &textsFor(Field field)
+const FieldMessages &messagesFor(Field field)
 {
-    return fieldTexts.at(index(field));
+    return fieldMessages.at(index(field));
 }
 
 } // namespace
 
 std::string_view emptyFieldMessage(Field field)
 {
-    return textsFor(field).empty;
+    return messagesFor(field).empty;
 }
 
 std::string malformedFieldMessage(Field field)
 {
-    return "Errore di inserimento dati per " + std::string(textsFor(field).quantity)
+    return "Errore di inserimento dati per " + std::string(messagesFor(field).quantity)
         + ". Puoi scrivere soltanto numeri razionali con il punto come separatore decimale, "
           "anche in forma esponenziale e senza spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 "
           ", 5E3";

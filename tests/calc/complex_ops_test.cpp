@@ -34,5 +34,20 @@ TEST(ParallelImpedance, ZeroImpedanceGivesNonFiniteParts)
     EXPECT_FALSE(std::isfinite(z.re) && std::isfinite(z.im));
 }
 
+TEST(ComplexReciprocal, SquareOutOfRangeHasNoValue)
+{
+    // (1e300)² overflows and (1e-160)² is below full precision: 1 / s would be 0 or inexact.
+    for (const Complex z : {Complex {1e300, 0}, Complex {0, -1e300}, Complex {1e-160, 0}}) {
+        const Complex y = ComplexReciprocal(z);
+        EXPECT_TRUE(std::isnan(y.re) && std::isnan(y.im)) << z.re << " " << z.im;
+    }
+}
+
+TEST(ParallelImpedance, OverflowOnTheWayReachesTheResult)
+{
+    const Complex z = ParallelImpedance({100, 1e300}, {0, -70});
+    EXPECT_FALSE(std::isfinite(z.re) && std::isfinite(z.im));
+}
+
 } // namespace
 } // namespace velunor::calc

@@ -158,6 +158,9 @@ TEST_P(MatchingNetworkLimit, IsReportedInsteadOfNonFiniteValues)
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
+// Each field huge and tiny, and a few mixtures. A value formed on the way that leaves the range
+// of a double (a square, a product, an admittance, a quotient) stops the run even where every
+// shown value would have come out finite; extremes whose every step stays in range go through.
 INSTANTIATE_TEST_SUITE_P(Limits, MatchingNetworkLimit,
     testing::Values(LimitCase {"ZeroFrequency", {50, 30, 100, 70, 0}, Limit::ZeroFrequency},
         LimitCase {"NegativeZeroFrequency", {50, 30, 100, 70, -0.0}, Limit::ZeroFrequency},
@@ -168,11 +171,40 @@ INSTANTIATE_TEST_SUITE_P(Limits, MatchingNetworkLimit,
         LimitCase {
             "OppositeTinySigns", {-1e-200, 30, 1e-200, 70, 1}, Limit::NonPositiveResistanceProduct},
         LimitCase {"InfiniteInput", {inf, 30, 100, 70, 1}, Limit::OutOfRange},
+        LimitCase {"SubnormalInput", {50, 1e-310, 100, 70, 1}, Limit::OutOfRange},
         LimitCase {"ProductUnderflows", {1e-200, 30, 1e-200, 70, 1}, Limit::OutOfRange},
+        LimitCase {"ProductBelowFullPrecision", {1e-160, 30, 1e-160, 70, 1}, Limit::OutOfRange},
         LimitCase {"ProductOverflows", {1e200, 30, 1e200, 70, 1}, Limit::OutOfRange},
+        // The squares of the load's 1e300 ohms overflow inside the reciprocals of both ladders;
+        // the admittance would become 0 and Re(Zi) would read 0.
+        LimitCase {"HugeLoadReactance", {50, 30, 100, 1e300, 1}, Limit::OutOfRange},
+        LimitCase {"HugeGeneratorReactance", {50, 1e300, 100, 70, 1}, Limit::OutOfRange},
+        LimitCase {"HugeGeneratorResistance", {1e300, 30, 100, 70, 1}, Limit::OutOfRange},
+        LimitCase {"TinyLoadResistance", {50, 30, 1e-300, 70, 1}, Limit::OutOfRange},
+        // W · Im(ZL) underflows, so the load-side capacitor overflows.
+        LimitCase {"TinyLoadReactance", {50, 30, 100, 1e-305, 1}, Limit::OutOfRange},
+        // W · X0 overflows; C would read 0.
+        LimitCase {"HugeFrequency", {50, 30, 100, 70, 1e307}, Limit::OutOfRange},
+        LimitCase {"TinyFrequency", {50, 30, 100, 70, 1e-305}, Limit::OutOfRange},
         LimitCase {"SubnormalFrequency", {50, 30, 100, 70, 1e-320}, Limit::OutOfRange},
-        LimitCase {"CapacitorOverflows", {50, 1e-310, 100, 70, 1}, Limit::OutOfRange}),
+        LimitCase {"TinyResistanceHugeFrequency", {50, 30, 1e-300, 70, 1e300}, Limit::OutOfRange},
+        // The generator's -1e300 ohms is cancelled in the first step of the Zo ladder and only
+        // added at the end of the Zi ladder: no square of it is ever formed.
+        LimitCase {"CancelledHugeReactance", {50, -1e300, 100, 70, 1}, Limit::None},
+        LimitCase {"LargeButInRangeFrequency", {50, 30, 100, 70, 1e300}, Limit::None},
+        LimitCase {"SmallButInRangeFrequency", {50, 30, 100, 70, 1e-300}, Limit::None},
+        LimitCase {"SmallButInRangeReactance", {50, 1e-300, 100, 70, 1}, Limit::None},
+        LimitCase {"HugeResistanceTinyFrequency", {1e100, 30, 100, 70, 1e-200}, Limit::None}),
     [](const testing::TestParamInfo<LimitCase> &row) { return std::string(row.param.name); });
+
+TEST(MatchingNetwork, CancelledHugeReactanceIsShownInFull)
+{
+    const Design d = designFor({50, -1e300, 100, 70, 1});
+    EXPECT_EQ(shown(d.match->Zi.re), "500.00E-01");
+    EXPECT_EQ(shown(d.match->Zi.im), "100.00E+298");
+    EXPECT_EQ(shown(d.match->Zo.re), "100.00E+00");
+    EXPECT_EQ(shown(d.match->Zo.im), "-700.00E-01");
+}
 
 } // namespace
 } // namespace velunor::calc
