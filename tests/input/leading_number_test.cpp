@@ -5,6 +5,9 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace velunor::input {
@@ -12,12 +15,10 @@ namespace {
 
 struct ReadCase
 {
+    const char *name;
     std::string text;
     double value;
-    friend void PrintTo(const ReadCase &c, std::ostream *os)
-    {
-        *os << '"' << c.text.substr(0, 40) << '"';
-    }
+    friend void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ReadLeadingNumberTest : public testing::TestWithParam<ReadCase>
@@ -33,25 +34,77 @@ TEST_P(ReadLeadingNumberTest, ReadsLongestLeadingNumber)
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadLeadingNumberTest,
-    testing::Values(ReadCase {"50", 50}, ReadCase {"1.23", 1.23}, ReadCase {"1E-5", 1e-5},
-        ReadCase {"5E3", 5000}, ReadCase {"5.", 5}, ReadCase {".5", 0.5}, ReadCase {"1.2.3", 1.2},
-        ReadCase {"5-3", 5}, ReadCase {"1e5e3", 100000}, ReadCase {"1e", 1}, ReadCase {"1e+", 1},
-        ReadCase {"1E-", 1}, ReadCase {"+.5", 0.5}, ReadCase {"-.5", -0.5}, ReadCase {"-", 0},
-        ReadCase {"+", 0}, ReadCase {".", 0}, ReadCase {"e5", 0}, ReadCase {"E", 0},
-        ReadCase {"--5", 0}, ReadCase {"", 0}, ReadCase {"-50", -50}, ReadCase {"0", 0},
-        ReadCase {"007", 7}, ReadCase {"50.000001", 50.000001}, ReadCase {"5E1", 50},
-        ReadCase {"1e308", 1e308}, ReadCase {"1e309", inf}, ReadCase {"-1e99999", -inf},
-        ReadCase {"1e-400", 0}, ReadCase {"0.000e999", 0}, ReadCase {"4.9e-324", 4.9e-324},
-        ReadCase {"1e99999999999999999999999", inf}, ReadCase {"0.00001e-99999999999999999999", 0},
-        ReadCase {std::string(400, '9'), inf}, ReadCase {"0." + std::string(400, '0') + "1", 0}));
+    testing::Values(ReadCase {"DesignTime", "50", 50}, ReadCase {"Decimal", "1.23", 1.23},
+        ReadCase {"NegativeExponent", "1E-5", 1e-5}, ReadCase {"PositiveExponent", "5E3", 5000},
+        ReadCase {"TrailingPoint", "5.", 5}, ReadCase {"LeadingPoint", ".5", 0.5},
+        ReadCase {"SecondPointEnds", "1.2.3", 1.2}, ReadCase {"SignInsideEnds", "5-3", 5},
+        ReadCase {"SecondExponentEnds", "1e5e3", 100000},
+        ReadCase {"ExponentWithoutDigits", "1e", 1},
+        ReadCase {"ExponentSignWithoutDigits", "1e+", 1},
+        ReadCase {"CapitalExponentSignWithoutDigits", "1E-", 1},
+        ReadCase {"PlusPointFive", "+.5", 0.5}, ReadCase {"MinusPointFive", "-.5", -0.5},
+        ReadCase {"LoneMinus", "-", 0}, ReadCase {"LonePlus", "+", 0},
+        ReadCase {"LonePoint", ".", 0}, ReadCase {"ExponentWithoutMantissa", "e5", 0},
+        ReadCase {"LoneExponentLetter", "E", 0}, ReadCase {"DoubleSign", "--5", 0},
+        ReadCase {"Empty", "", 0}, ReadCase {"Negative", "-50", -50}, ReadCase {"Zero", "0", 0},
+        ReadCase {"LeadingZeros", "007", 7}, ReadCase {"ManyDecimals", "50.000001", 50.000001},
+        ReadCase {"FiftyWithExponent", "5E1", 50}, ReadCase {"LargestDecade", "1e308", 1e308},
+        ReadCase {"OverflowIsInfinite", "1e309", inf},
+        ReadCase {"NegativeOverflow", "-1e99999", -inf}, ReadCase {"UnderflowIsZero", "1e-400", 0},
+        ReadCase {"ZeroWithHugeExponent", "0.000e999", 0},
+        ReadCase {"SmallestSubnormal", "4.9e-324", 4.9e-324},
+        ReadCase {"ExponentBeyondInt", "1e99999999999999999999999", inf},
+        ReadCase {"NegativeExponentBeyondInt", "0.00001e-99999999999999999999", 0},
+        ReadCase {"FourHundredNines", std::string(400, '9'), inf},
+        ReadCase {"FourHundredZerosThenOne", "0." + std::string(400, '0') + "1", 0}),
+    [](const testing::TestParamInfo<ReadCase> &row) { return std::string(row.param.name); });
 
-TEST(ReadLeadingNumber, IgnoresTheCLocale)
+// Puts the program, its C and C++ parts alike, under a named locale for the length of a scope,
+// then gives back the locale it found.
+class ScopedLocale
 {
-    // Reading must not depend on a locale whose separator is ",".
-    const char *previous = std::setlocale(LC_NUMERIC, "it_IT.UTF-8");
-    EXPECT_EQ(ReadLeadingNumber("1.5"), 1.5);
-    if (previous)
-        std::setlocale(LC_NUMERIC, "C");
+public:
+    explicit ScopedLocale(const char *name)
+        : m_previousC(std::setlocale(LC_ALL, nullptr))
+    {
+        try {
+            std::locale::global(std::locale(name));
+            m_active = true;
+        } catch (const std::runtime_error &) {
+            // Not installed: nothing has changed.
+        }
+    }
+    ~ScopedLocale()
+    {
+        std::locale::global(m_previousCpp);
+        std::setlocale(LC_ALL, m_previousC.c_str());
+    }
+    ScopedLocale(const ScopedLocale &) = delete;
+    ScopedLocale &operator=(const ScopedLocale &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    std::string m_previousC;
+    std::locale m_previousCpp;
+    bool m_active = false;
+};
+
+TEST(ReadLeadingNumber, IgnoresTheItalianLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    {
+        const ScopedLocale italian("it_IT.UTF-8");
+        if (!italian.active())
+            GTEST_SKIP() << "the locale it_IT.UTF-8 is not installed, so the reading cannot be "
+                            "tried under a \",\" separator (scripts/test generates it)";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+        EXPECT_EQ(ReadLeadingNumber("1.5"), 1.5);
+        EXPECT_EQ(ReadLeadingNumber("-2.5e3"), -2500);
+        EXPECT_EQ(ReadLeadingNumber("1,5"), 1); // the comma ends the number
+    }
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+    EXPECT_EQ(std::locale().name(), std::locale::classic().name());
 }
 
 TEST(ReadLeadingNumber, NegativeZeroKeepsItsSign)

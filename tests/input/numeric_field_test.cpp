@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace velunor::input {
@@ -12,7 +13,8 @@ struct CheckCase
     const char *name;
     std::string text;
     FieldCheck expected;
-    friend void PrintTo(const CheckCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+    // The name alone: the texts hold tabs, NULs and non-ASCII digits, unfit for a test's name.
+    friend void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CheckNumericFieldTest : public testing::TestWithParam<CheckCase>
@@ -40,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckNumericFieldTest,
         CheckCase {"Grouping", "1 000", FieldCheck::Malformed},
         CheckCase {"Suffix", "10k", FieldCheck::Malformed},
         CheckCase {"FortranExponent", "2d3", FieldCheck::Malformed},
-        CheckCase {"Tab", "5\t", FieldCheck::Malformed},
-        CheckCase {"Nul", std::string("5\0", 2), FieldCheck::Malformed},
+        CheckCase {"TrailingTab", "5\t", FieldCheck::Malformed},
+        CheckCase {"TrailingNul", std::string("5\0", 2), FieldCheck::Malformed},
         CheckCase {"ArabicIndicDigit", "\u0665", FieldCheck::Malformed},
         CheckCase {"FullwidthDigit", "1\uff10", FieldCheck::Malformed},
         CheckCase {"RejectLaterInText", "12345x", FieldCheck::Malformed}),

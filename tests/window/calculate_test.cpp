@@ -5,10 +5,17 @@
 #include <QLocale>
 #include <QTest>
 
+#include <utility>
+
 using namespace velunor::window;
 using namespace velunor::window::testing;
 
+/// Result boxes by name, with the text each shows.
+using BoxTexts = QMap<QString, QString>;
+
 namespace {
+
+const char *const inputFields[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
 
 const char *const allBoxes[] = {"Label8", "Label10", "Label6", "Label7", "Label13", "Label15",
     "Label24", "Label25", "Label36", "Label37"};
@@ -24,9 +31,8 @@ bool isShown(QWidget &window, const char *name)
 
 void typeAll(QWidget &window, const QStringList &texts)
 {
-    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
     for (int i = 0; i < 5; ++i)
-        type(window, names[i], texts[i]);
+        type(window, inputFields[i], texts[i]);
 }
 
 } // namespace
@@ -49,6 +55,8 @@ private slots:
     void equalResistancesShowZeroAndTheMessage_data();
     void equalResistancesShowZeroAndTheMessage();
     void nearlyEqualResistancesRunInFull();
+    void tenthDigitOfPiShows_data();
+    void tenthDigitOfPiShows();
     void firstRefusalWins_data();
     void firstRefusalWins();
     void arithmeticLimitLeavesWindowUnchanged_data();
@@ -57,7 +65,8 @@ private slots:
     void pastedMegabyteIsKeptWhole();
     void hiddenBoxKeepsItsText();
     void enterInAFieldRunsNothing();
-    void resetEmptiesFieldsAndBoxesButKeepsGroups();
+    void resetEmptiesEveryFieldAndBoxShownOrHidden_data();
+    void resetEmptiesEveryFieldAndBoxShownOrHidden();
     void calcolaAfterResetRefusesTheFirstField();
     void esciClosesTheWindow();
 
@@ -160,6 +169,39 @@ void CalculateTest::nearlyEqualResistancesRunInFull()
     QCOMPARE(shown(w, "Label24"), "500.00E-01");
 }
 
+void CalculateTest::tenthDigitOfPiShows_data()
+{
+    // Texts that come out otherwise if PI were carried to full double precision instead of
+    // 3.141592654: the near-zero residues of Im(Zi) and Im(Zo), and an L that lies a few parts
+    // in 10^11 below halfway between two five-digit mantissas.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<BoxTexts>("expected");
+    QTest::newRow("residues without imaginary parts")
+        << QStringList {"50", "0", "100", "0", "1"}
+        << BoxTexts {{"Label7", "000.00E+00"}, {"Label15", "000.00E+00"}, {"Label8", "225.08E+01"},
+               {"Label10", "112.54E-01"}, {"Label24", "500.00E-01"}, {"Label25", "433.68E-17"},
+               {"Label36", "100.00E+00"}, {"Label37", "-173.47E-16"}};
+    QTest::newRow("inductor just below halfway")
+        << QStringList {"50", "30", "100", "70", "0.99995148174"}
+        << BoxTexts {{"Label6", "530.54E+01"}, {"Label13", "227.38E+01"}, {"Label8", "225.09E+01"},
+               {"Label10", "112.54E-01"}, {"Label24", "500.00E-01"}, {"Label25", "-300.00E-01"},
+               {"Label36", "100.00E+00"}, {"Label37", "-700.00E-01"}};
+}
+
+void CalculateTest::tenthDigitOfPiShows()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(BoxTexts, expected);
+    QWidget &w = *m_window;
+    typeAll(w, texts);
+    QVERIFY(pressCalcola(w).isEmpty());
+    for (auto [box, text] : expected.asKeyValueRange()) {
+        // Paired with the box's name, so that a failure says which box it is.
+        const QString actual = shown(w, box.toLatin1().constData());
+        QCOMPARE(std::pair(box, actual), std::pair(box, text));
+    }
+}
+
 void CalculateTest::firstRefusalWins_data()
 {
     QTest::addColumn<QStringList>("texts");
@@ -215,6 +257,7 @@ void CalculateTest::arithmeticLimitLeavesWindowUnchanged_data()
         "ordini di grandezza.");
     QTest::newRow("huge exponent") << QStringList {"1e99999", "30", "100", "70", "1"} << range;
     QTest::newRow("tiny frequency") << QStringList {"50", "30", "100", "70", "1e-320"} << range;
+    QTest::newRow("huge load reactance") << QStringList {"50", "30", "100", "1e300", "1"} << range;
 }
 
 void CalculateTest::arithmeticLimitLeavesWindowUnchanged()
@@ -282,20 +325,50 @@ void CalculateTest::enterInAFieldRunsNothing()
     QVERIFY(w.isVisible());
 }
 
-void CalculateTest::resetEmptiesFieldsAndBoxesButKeepsGroups()
+void CalculateTest::resetEmptiesEveryFieldAndBoxShownOrHidden_data()
 {
+    // Two runs: the first fills the boxes of one kind, the second those of the other kind and
+    // hides the first ones with their texts still in them.
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("hiddenBoxes");
+    const QStringList capacitors {"50", "30", "100", "70", "1"};
+    const QStringList inductors {"50", "-30", "100", "-70", "1"};
+    QTest::newRow("capacitor boxes hidden")
+        << capacitors << inductors << QStringList {"Label6", "Label13"};
+    QTest::newRow("inductor boxes hidden")
+        << inductors << capacitors << QStringList {"Label7", "Label15"};
+}
+
+void CalculateTest::resetEmptiesEveryFieldAndBoxShownOrHidden()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, hiddenBoxes);
     QWidget &w = *m_window;
-    type(w, "Text4", "-70");
+    typeAll(w, first);
     QVERIFY(pressCalcola(w).isEmpty());
+    typeAll(w, second);
+    QVERIFY(pressCalcola(w).isEmpty());
+    for (const char *name : inputFields)
+        QVERIFY2(!field(w, name)->text().isEmpty(), name);
+    for (const char *name : allBoxes) {
+        QVERIFY2(!shown(w, name).isEmpty(), name);
+        QCOMPARE(isShown(w, name), !hiddenBoxes.contains(QLatin1String(name)));
+    }
+    const auto controls = w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QMap<QString, bool> visibility;
+    for (const QWidget *control : controls)
+        visibility[control->objectName()] = control->isVisibleTo(&w);
+
     click(w, "Command2");
-    for (const char *name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
-        QCOMPARE(field(w, name)->text(), "");
+    for (const char *name : inputFields)
+        QVERIFY2(field(w, name)->text().isEmpty(), name);
     for (const char *name : allBoxes)
-        QCOMPARE(shown(w, name), "");
-    for (const char *name : {"Label12", "Label6", "Label32", "Label18", "Label15", "Label31"})
-        QVERIFY2(isShown(w, name), name);
-    for (const char *name : {"Label14", "Label7", "Label30", "Label16", "Label13", "Label34"})
-        QVERIFY2(!isShown(w, name), name);
+        QVERIFY2(shown(w, name).isEmpty(), name);
+    for (const QWidget *control : controls)
+        QVERIFY2(control->isVisibleTo(&w) == visibility.value(control->objectName()),
+            qPrintable(control->objectName()));
 
     const auto afterOne = snapshot(w);
     click(w, "Command2");

@@ -1,29 +1,68 @@
-// The window as designed: every control in its place with its look, the start state, the focus
-// order and the schematic.
+// The window as designed: every control in its place with its look and text, the start state,
+// the focus order and the schematic. The design comes from expected_layout.tsv, written out from
+// the window's design tables, never from the table that builds the window.
 
-#include "window/controls.h"
-#include "window/schematic.h"
 #include "window_driver.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QSet>
 #include <QTest>
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace velunor::window;
 using namespace velunor::window::testing;
 
 namespace {
 
-const char *const cancellingElementControls[] = {"Label6", "Label12", "Label14", "Label7",
-    "Label16", "Label13", "Label18", "Label15", "Label30", "Label31", "Label32", "Label34"};
-
-bool isCancellingElementControl(const QString &name)
+/// One row of the design: a control's name, look, the text the user sees, and its place and size
+/// in twips.
+struct DesignedControl
 {
-    return std::ranges::any_of(
-        cancellingElementControls, [&](const char *c) { return name == QLatin1String(c); });
+    QString name;
+    QString look;
+    QString text;
+    QRect twips;
+
+    /// 15 twips to a pixel at 96 dpi.
+    QRect pixels() const
+    {
+        return {twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15};
+    }
+};
+
+const QStringList looks {
+    "caption", "symbol unit", "result box", "input", "button", "picture", "note"};
+
+const QStringList hiddenAtStart {"Label6", "Label12", "Label14", "Label7", "Label16", "Label13",
+    "Label18", "Label15", "Label30", "Label31", "Label32", "Label34"};
+
+/// The text a control shows, or nothing when it is not the kind of widget its look asks for.
+std::optional<QString> shownText(QWidget *control, const QString &look)
+{
+    if (look == "input") {
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            return edit->text();
+        return std::nullopt;
+    }
+    if (look == "button") {
+        if (auto *button = qobject_cast<QPushButton *>(control))
+            return button->text();
+        return std::nullopt;
+    }
+    if (look == "picture") {
+        if (qobject_cast<QLabel *>(control) || qobject_cast<QLineEdit *>(control)
+            || qobject_cast<QAbstractButton *>(control))
+            return std::nullopt;
+        return QString();
+    }
+    if (auto *text = qobject_cast<QLabel *>(control))
+        return text->text();
+    return std::nullopt;
 }
 
 } // namespace
@@ -33,22 +72,49 @@ class LayoutTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init() { m_window = openWindow(); }
     void cleanup() { m_window.reset(); }
 
     void windowHasItsDesign();
-    void everyControlStandsInItsPlace();
-    void startStateShowsDesignTimeTexts();
+    void everyControlStandsInItsPlaceWithItsText();
+    void windowHasNoOtherControls();
+    void everyControlHasTheLookOfItsKind();
+    void startStateHidesTheCancellingElements();
     void textsFitTheirBoxes();
     void noteWrapsInsideItsBox();
-    void fieldsAndBoxesLookAsDesigned();
     void tabCyclesThroughFieldsAndButtons();
     void schematicIsDrawnAtItsOwnSize();
     void enlargingTheWindowMovesNothing();
 
 private:
+    QList<DesignedControl> m_design;
     std::unique_ptr<MainWindow> m_window;
 };
+
+void LayoutTest::initTestCase()
+{
+    QFile file(QStringLiteral(VELUNOR_EXPECTED_LAYOUT));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(), "name\tlook\tcaption\tleft\ttop\twidth\theight");
+    QSet<QString> names;
+    for (const QString &line : lines) {
+        const QStringList cells = line.split('\t');
+        QCOMPARE(cells.size(), 7);
+        QVERIFY2(looks.contains(cells[1]), qPrintable(line));
+        QVERIFY2(!names.contains(cells[0]), qPrintable(cells[0]));
+        names.insert(cells[0]);
+        int twips[4];
+        for (int i = 0; i < 4; ++i) {
+            bool isNumber = false;
+            twips[i] = cells[3 + i].toInt(&isNumber);
+            QVERIFY2(isNumber && twips[i] % 15 == 0, qPrintable(line));
+        }
+        m_design.append({cells[0], cells[1], cells[2], {twips[0], twips[1], twips[2], twips[3]}});
+    }
+    QCOMPARE(m_design.size(), 50);
+}
 
 void LayoutTest::windowHasItsDesign()
 {
@@ -69,33 +135,83 @@ void LayoutTest::windowHasItsDesign()
     QVERIFY(iris.blue() > 100 && iris.red() < 40 && iris.green() < 40);
 }
 
-void LayoutTest::everyControlStandsInItsPlace()
+void LayoutTest::everyControlStandsInItsPlaceWithItsText()
 {
     QWidget &w = *m_window;
-    int count = 0;
-    for (const ControlRow &row : controlRows()) {
-        auto *control = w.findChild<QWidget *>(row.name);
-        QVERIFY2(control, row.name);
-        QCOMPARE(control->parentWidget(), &w);
-        QCOMPARE(control->geometry(),
-            QRect(row.left / 15, row.top / 15, row.width / 15, row.height / 15));
-        ++count;
+    for (const DesignedControl &designed : m_design) {
+        const QByteArray name = designed.name.toLatin1();
+        const QList<QWidget *> found = w.findChildren<QWidget *>(designed.name);
+        QVERIFY2(found.size() == 1, name);
+        QWidget *control = found.front();
+        QVERIFY2(control->parentWidget() == &w, name);
+        const std::optional<QString> text = shownText(control, designed.look);
+        QVERIFY2(text, qPrintable(designed.name + " is not a widget for a " + designed.look));
+        // Paired with the name, so that a failure says which control it is.
+        QCOMPARE(std::pair(designed.name, *text), std::pair(designed.name, designed.text));
+        QCOMPARE(std::pair(designed.name, control->geometry()),
+            std::pair(designed.name, designed.pixels()));
     }
-    QCOMPARE(count, 50);
 }
 
-void LayoutTest::startStateShowsDesignTimeTexts()
+void LayoutTest::windowHasNoOtherControls()
+{
+    QSet<QString> designed;
+    for (const DesignedControl &control : m_design)
+        designed.insert(control.name);
+    QSet<QString> present;
+    for (const QWidget *control : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        present.insert(control->objectName());
+    QCOMPARE(present, designed);
+    QCOMPARE(m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 50);
+}
+
+void LayoutTest::everyControlHasTheLookOfItsKind()
 {
     QWidget &w = *m_window;
-    const std::pair<const char *, const char *> designTime[]
-        = {{"Text1", "50"}, {"Text2", "30"}, {"Text3", "100"}, {"Text4", "70"}, {"Text5", "1"}};
-    for (const auto &[name, text] : designTime)
-        QCOMPARE(field(w, name)->text(), QString::fromLatin1(text));
-    for (const ControlRow &row : controlRows()) {
-        auto *control = w.findChild<QWidget *>(row.name);
-        QCOMPARE(control->isVisibleTo(&w), !isCancellingElementControl(row.name));
-        if (row.look == Look::ResultBox)
-            QCOMPARE(label(w, row.name)->text(), "");
+    const QColor windowColour(192, 192, 0);
+    for (const DesignedControl &designed : m_design) {
+        const QByteArray name = designed.name.toLatin1();
+        auto *control = w.findChild<QWidget *>(designed.name);
+        const QString &look = designed.look;
+        const bool takesFocus = look == "input" || look == "button";
+        QVERIFY2(bool(control->focusPolicy() & Qt::TabFocus) == takesFocus, name);
+        if (look == "picture")
+            continue;
+        const QFont font = control->font();
+        if (look == "note") {
+            // Drawn in the window's own font, not in the bold font of the other controls.
+            QVERIFY2(font == w.font() && !font.bold(), name);
+        } else {
+            QVERIFY2(font.bold() && font.weight() == QFont::Bold, name);
+            QVERIFY2(font.pointSizeF() == 8.25, name);
+        }
+        QVERIFY2(!font.italic() && !font.underline() && !font.strikeOut(), name);
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            QVERIFY2(edit->alignment() & Qt::AlignRight, name);
+            QVERIFY2(edit->hasFrame() && !edit->isReadOnly(), name);
+        } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), name);
+        } else {
+            auto *text = qobject_cast<QLabel *>(control);
+            const bool box = look == "result box";
+            QVERIFY2(bool(text->alignment() & (box ? Qt::AlignRight : Qt::AlignLeft)), name);
+            QVERIFY2(text->frameShape() == (box ? QFrame::Box : QFrame::NoFrame), name);
+            QVERIFY2(
+                text->palette().color(QPalette::Window) == (box ? QColor(Qt::white) : windowColour),
+                name);
+            QVERIFY2(text->autoFillBackground() == box, name);
+            QVERIFY2(!(text->textInteractionFlags() & Qt::TextEditable), name);
+        }
+    }
+}
+
+void LayoutTest::startStateHidesTheCancellingElements()
+{
+    QWidget &w = *m_window;
+    for (const DesignedControl &designed : m_design) {
+        QVERIFY2(w.findChild<QWidget *>(designed.name)->isVisibleTo(&w)
+                != hiddenAtStart.contains(designed.name),
+            qPrintable(designed.name));
     }
     QCOMPARE(QApplication::focusWidget(), field(w, "Text1"));
 }
@@ -107,43 +223,23 @@ void LayoutTest::textsFitTheirBoxes()
     QVERIFY2(QStringList({"MS Sans Serif", "Liberation Sans", "Arimo", "Nimbus Sans", "Arial"})
                  .contains(family),
         qPrintable(family));
-    for (const ControlRow &row : controlRows()) {
-        if (row.look != Look::Caption && row.look != Look::SymbolUnit)
+    for (const DesignedControl &designed : m_design) {
+        if (designed.look != "caption" && designed.look != "symbol unit")
             continue;
-        QLabel *caption = label(w, row.name);
+        auto *caption = w.findChild<QLabel *>(designed.name);
         const QFontMetrics metrics(caption->font());
-        QVERIFY2(metrics.horizontalAdvance(caption->text()) <= caption->width(), row.name);
-        QVERIFY2(metrics.height() <= caption->height(), row.name);
+        QVERIFY2(metrics.horizontalAdvance(caption->text()) <= caption->width(),
+            qPrintable(designed.name));
+        QVERIFY2(metrics.height() <= caption->height(), qPrintable(designed.name));
     }
-    QCOMPARE(shown(w, "Label19"), QString::fromUtf8("[Ω]"));
-    QCOMPARE(shown(w, "Label40"), QString::fromUtf8("[Ω]"));
-    QCOMPARE(shown(w, "Label29"), "[uH]");
 }
 
 void LayoutTest::noteWrapsInsideItsBox()
 {
     QLabel *note = label(*m_window, "Label35");
-    QCOMPARE(note->text().size(), 259);
     QVERIFY(note->wordWrap());
-    QVERIFY(note->font() != controlFont());
     QVERIFY2(note->heightForWidth(note->width()) <= note->height(),
         qPrintable(QString::number(note->heightForWidth(note->width()))));
-}
-
-void LayoutTest::fieldsAndBoxesLookAsDesigned()
-{
-    QWidget &w = *m_window;
-    QLabel *box = label(w, "Label24");
-    QVERIFY(box->alignment() & Qt::AlignRight);
-    QCOMPARE(box->frameShape(), QFrame::Box);
-    QCOMPARE(box->palette().color(QPalette::Window), QColor(Qt::white));
-    QVERIFY(box->autoFillBackground());
-    QVERIFY(!(box->textInteractionFlags() & Qt::TextEditable));
-    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
-    QVERIFY(field(w, "Text1")->alignment() & Qt::AlignRight);
-    QVERIFY(field(w, "Text1")->font().bold());
-    QCOMPARE(field(w, "Text1")->font().pointSizeF(), 8.25);
-    QVERIFY(!w.findChild<QPushButton *>("Command1")->isDefault());
 }
 
 void LayoutTest::tabCyclesThroughFieldsAndButtons()
@@ -161,8 +257,7 @@ void LayoutTest::tabCyclesThroughFieldsAndButtons()
 void LayoutTest::schematicIsDrawnAtItsOwnSize()
 {
     auto *picture = m_window->findChild<QWidget *>("Image1");
-    QCOMPARE(picture->size(), schematicSize);
-    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(picture->size(), QSize(432, 181));
     const QImage image = picture->grab().toImage();
     QCOMPARE(image.size(), QSize(432, 181));
     const QColor black(Qt::black);
@@ -180,9 +275,9 @@ void LayoutTest::enlargingTheWindowMovesNothing()
     w.showMaximized();
     w.resize(1600, 1000);
     QTest::qWait(10);
-    for (const ControlRow &row : controlRows()) {
-        QCOMPARE(w.findChild<QWidget *>(row.name)->geometry(),
-            QRect(row.left / 15, row.top / 15, row.width / 15, row.height / 15));
+    for (const DesignedControl &designed : m_design) {
+        QCOMPARE(std::pair(designed.name, w.findChild<QWidget *>(designed.name)->geometry()),
+            std::pair(designed.name, designed.pixels()));
     }
 }
 
