@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string_view>
 
 namespace velunor::calc {
 namespace {
@@ -13,7 +17,13 @@ struct FormatCase
     double value;
     const char *withComma;
     const char *shown;
-    friend void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.shown; }
+    // Cases are named by their value, shortest round trip: 0 and -0 show the same text.
+    friend void PrintTo(const FormatCase &c, std::ostream *os)
+    {
+        std::array<char, 32> name {};
+        *os << std::string_view(
+            name.data(), std::to_chars(name.data(), name.data() + name.size(), c.value).ptr);
+    }
 };
 
 class FormatResultTest : public testing::TestWithParam<FormatCase>
