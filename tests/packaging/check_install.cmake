@@ -9,9 +9,11 @@ endif()
 
 set(expected
   bin/velunor
+  bin/velunor-calc
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/man/man1/velunor.1.gz
+  share/man/man1/velunor-calc.1.gz
   share/doc/velunor/copyright
   share/doc/velunor/changelog.gz)
 foreach(file ${expected})

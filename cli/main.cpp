@@ -1,0 +1,272 @@
+// velunor-calc: the design of five field texts from the command line, with the same checks,
+// readings, calculation, notation and messages as the window. It only parses its arguments and
+// prints what the report library writes.
+//
+// The arguments are parsed by hand: the values are numbers such as "-20" and "-.5" that must
+// not be taken for options, and every message is Italian.
+
+#include "report/design_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace velunor;
+
+constexpr std::string_view program = "velunor-calc";
+
+enum class Mode { Summary, Json, Spice, Sweep, Batch, Help, Version };
+
+enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
+
+constexpr std::string_view helpText
+    = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
+     velunor-calc --batch < PROGETTI
+
+Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
+gli elementi in serie che compensano le parti immaginarie, tra il generatore
+Zs = RE_ZS + j IM_ZS e il carico ZL = RE_ZL + j IM_ZL (ohm) alla frequenza F (MHz),
+con gli stessi controlli, calcoli, notazione e messaggi della finestra di Velunor.
+Senza opzioni scrive i cinque dati e ogni valore con la sua didascalia e la sua unità,
+separati da tabulazioni, una riga ciascuno.
+
+Opzioni:
+  --json         un oggetto JSON con i testi mostrati, i valori a piena precisione,
+                 la perdita di ritorno a F e le bande a 10 dB e 20 dB
+  --spice        la netlist SPICE del circuito con i valori mostrati, pronta per ngspice -b
+  --sweep        la perdita di ritorno (dB) contro la frequenza (MHz), separate da
+                 tabulazioni, sull'intervallo della finestra "Risposta in frequenza"
+  --batch        legge dallo standard input un progetto per riga (cinque campi separati
+                 da tabulazioni) e scrive una riga di risultati per ciascuno
+  -h, --help     mostra questo aiuto ed esce
+  -V, --version  mostra la versione ed esce
+  --             termina le opzioni: gli argomenti che seguono sono valori
+
+Un argomento che comincia con "-" seguito da una cifra o da "." (-20, -.5) è un valore.
+
+Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 se un dato
+è rifiutato o il calcolo è fuori dai limiti (il messaggio va sullo standard error),
+2 per un uso errato o un errore di lettura o scrittura.
+)";
+
+void printError(std::string_view message)
+{
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+int usageError(const std::string &message)
+{
+    printError(std::string(program) + ": " + message);
+    printError("Prova \"velunor-calc --help\" per saperne di più.");
+    return Usage;
+}
+
+bool write(std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+// Standard output is flushed and checked at the end: a full disk or a closed pipe is an error.
+int finish(int code)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        printError(std::string(program) + ": errore di scrittura sullo standard output");
+        return Usage;
+    }
+    return code;
+}
+
+// "-20", "-.5" and a lone "-" are values; any other argument starting with "-" is an option.
+bool isOption(std::string_view argument)
+{
+    if (argument.size() < 2 || argument[0] != '-')
+        return false;
+    const char next = argument[1];
+    return !((next >= '0' && next <= '9') || next == '.');
+}
+
+struct Options
+{
+    Mode mode = Mode::Summary;
+    std::vector<std::string_view> values;
+};
+
+constexpr std::array<std::pair<std::string_view, Mode>, 8> optionNames {{
+    {"--json", Mode::Json},
+    {"--spice", Mode::Spice},
+    {"--sweep", Mode::Sweep},
+    {"--batch", Mode::Batch},
+    {"--help", Mode::Help},
+    {"-h", Mode::Help},
+    {"--version", Mode::Version},
+    {"-V", Mode::Version},
+}};
+
+// The options and the values, or the exit code of a usage error already reported.
+std::optional<Options> parse(int argc, char **argv, int &exitCode)
+{
+    Options options;
+    std::optional<std::string_view> format; // the one option that chose the mode
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded || !isOption(argument)) {
+            options.values.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const auto *known = std::ranges::find_if(
+            optionNames, [&](const auto &entry) { return entry.first == argument; });
+        if (known == optionNames.end()) {
+            exitCode = usageError("opzione sconosciuta: " + std::string(argument));
+            return std::nullopt;
+        }
+        if (known->second == Mode::Help) {
+            help = true;
+        } else if (known->second == Mode::Version) {
+            version = true;
+        } else if (format && *format != argument) {
+            exitCode = usageError(std::string(*format) + " e " + std::string(argument)
+                + " non si possono usare insieme");
+            return std::nullopt;
+        } else {
+            format = argument;
+            options.mode = known->second;
+        }
+    }
+    if (help || version) {
+        options.mode = help ? Mode::Help : Mode::Version;
+        return options;
+    }
+    if (options.mode == Mode::Batch && !options.values.empty()) {
+        exitCode = usageError("--batch legge i progetti dallo standard input e non vuole valori "
+                              "sulla riga di comando");
+        return std::nullopt;
+    }
+    if (options.mode != Mode::Batch && options.values.size() != 5) {
+        exitCode
+            = usageError("servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F; ne sono stati dati "
+                + std::to_string(options.values.size()));
+        return std::nullopt;
+    }
+    return options;
+}
+
+// A text for standard output, or its message on standard error.
+int printTextOrMessage(const report::TextOrMessage &result)
+{
+    if (!result.ok) {
+        printError(result.text);
+        return finish(Refused);
+    }
+    write(result.text);
+    return finish(Shown);
+}
+
+// Reads standard input in large blocks and writes the rows through one growing buffer, flushed
+// in large blocks too: a million lines take about a second. A line may end in "\n" or "\r\n".
+int runBatch()
+{
+    constexpr std::size_t blockSize = 1 << 16;
+    std::string out(report::batchHeader());
+    out.reserve(2 * blockSize);
+    std::string pending; // the start of a line that the previous block cut off
+    std::vector<char> block(blockSize);
+    bool writeFailed = false;
+
+    const auto row = [&](std::string_view line) {
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        report::appendBatchRow(out, line);
+        if (out.size() >= blockSize) {
+            writeFailed = writeFailed || !write(out);
+            out.clear();
+        }
+    };
+
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), stdin);
+        if (got == 0)
+            break;
+        std::string_view data(block.data(), got);
+        std::size_t newline = data.find('\n');
+        if (!pending.empty() && newline != std::string_view::npos) {
+            pending.append(data.substr(0, newline));
+            row(pending);
+            pending.clear();
+            data.remove_prefix(newline + 1);
+            newline = data.find('\n');
+        }
+        while (newline != std::string_view::npos) {
+            row(data.substr(0, newline));
+            data.remove_prefix(newline + 1);
+            newline = data.find('\n');
+        }
+        pending.append(data);
+    }
+    if (std::ferror(stdin) != 0) {
+        write(out);
+        printError(std::string(program) + ": errore di lettura dallo standard input");
+        return Usage;
+    }
+    if (!pending.empty())
+        row(pending);
+    if (!write(out) || writeFailed) {
+        printError(std::string(program) + ": errore di scrittura sullo standard output");
+        return Usage;
+    }
+    return finish(Shown);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int exitCode = Usage;
+    const std::optional<Options> options = parse(argc, argv, exitCode);
+    if (!options)
+        return exitCode;
+
+    input::FieldTexts texts {};
+    for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
+        texts.at(i) = options->values[i];
+
+    switch (options->mode) {
+    case Mode::Help:
+        write(helpText);
+        return finish(Shown);
+    case Mode::Version:
+        write(std::string(program) + " " VELUNOR_VERSION "\n");
+        return finish(Shown);
+    case Mode::Batch:
+        return runBatch();
+    case Mode::Summary:
+        return printTextOrMessage(report::summary(texts));
+    case Mode::Spice:
+        return printTextOrMessage(report::netlist(texts));
+    case Mode::Sweep:
+        return printTextOrMessage(report::sweep(texts));
+    case Mode::Json: {
+        const report::Evaluation evaluation = report::evaluate(texts);
+        write(report::json(texts, evaluation));
+        if (!evaluation.designed()) {
+            printError(evaluation.message);
+            return finish(Refused);
+        }
+        return finish(Shown);
+    }
+    }
+    return Usage;
+}

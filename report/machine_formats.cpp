@@ -1,0 +1,227 @@
+// The formats for scripts: the JSON object, the tab-separated batch rows and the sweep table.
+// Their keys and columns are fixed; the man page of velunor-calc lists them.
+
+#include "report/design_report.h"
+#include "report/number_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace velunor::report {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, 5> inputKeys {"re_zs", "im_zs", "re_zl", "im_zl", "f"};
+
+std::string_view kindName(calc::ElementKind kind)
+{
+    return kind == calc::ElementKind::Capacitor ? "capacitor" : "inductor";
+}
+
+std::string_view unitName(calc::ElementKind kind)
+{
+    return kind == calc::ElementKind::Capacitor ? "pF" : "uH";
+}
+
+// A zero is written without its sign, as the result boxes show it.
+double unsignedZero(double value)
+{
+    return value == 0 ? 0.0 : value;
+}
+
+Json side(const calc::SeriesElement &element, const std::string &text)
+{
+    return Json {
+        {"kind", kindName(element.kind)}, {"text", text}, {"unit", unitName(element.kind)}};
+}
+
+Json impedance(const std::string &re, const std::string &im)
+{
+    return Json {{"re", re}, {"im", im}};
+}
+
+Json impedanceValue(calc::Complex z)
+{
+    return Json {{"re", unsignedZero(z.re)}, {"im", unsignedZero(z.im)}};
+}
+
+// A return loss as a number; a perfect match (+infinity) has none.
+Json decibels(double value)
+{
+    if (!std::isfinite(value))
+        return nullptr;
+    return value;
+}
+
+Json optionalNumber(std::optional<double> value)
+{
+    if (!value)
+        return nullptr;
+    return *value;
+}
+
+Json band(const std::optional<calc::Band> &b)
+{
+    if (!b)
+        return nullptr;
+    return Json::array({optionalNumber(b->lowMHz), optionalNumber(b->highMHz)});
+}
+
+void appendOptionalNumber(std::string &out, std::optional<double> value)
+{
+    if (value)
+        appendShortest(out, *value);
+}
+
+void appendBand(std::string &out, const std::optional<calc::Band> &b)
+{
+    out += '\t';
+    if (b)
+        appendOptionalNumber(out, b->lowMHz);
+    out += '\t';
+    if (b)
+        appendOptionalNumber(out, b->highMHz);
+}
+
+constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
+
+} // namespace
+
+std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    const Evaluation &e = evaluation;
+    Json object;
+    Json &inputs = object["inputs"] = Json::object();
+    for (std::size_t i = 0; i < inputKeys.size(); ++i)
+        inputs[std::string(inputKeys.at(i))] = std::string(texts.at(i));
+    object["message"] = e.message.empty() ? Json(nullptr) : Json(e.message);
+
+    if (e.designed()) {
+        const calc::Design &d = e.design;
+        const bool matched = e.outcome == Outcome::Matched;
+        object["C"] = e.C;
+        object["L"] = e.L;
+        object["generator_side"] = side(d.generatorSide, e.generatorSide);
+        object["load_side"] = side(d.loadSide, e.loadSide);
+        if (e.Zi && e.Zo) {
+            object["Zi"] = impedance(e.Zi->re, e.Zi->im);
+            object["Zo"] = impedance(e.Zo->re, e.Zo->im);
+        }
+        Json &values = object["values"] = Json::object();
+        values["C"] = matched ? d.C : 0.0;
+        values["L"] = matched ? d.L : 0.0;
+        values["generator_side"] = unsignedZero(d.generatorSide.value);
+        values["load_side"] = unsignedZero(d.loadSide.value);
+        if (d.match) {
+            values["Zi"] = impedanceValue(d.match->Zi);
+            values["Zo"] = impedanceValue(d.match->Zo);
+        }
+        const std::optional<calc::Response> r = response(e);
+        object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
+        object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
+        object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+    }
+    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string_view batchHeader()
+{
+    return "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
+           "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
+           "band_10db_high\tband_20db_low\tband_20db_high\n";
+}
+
+std::string fieldCountMessage(std::size_t fields)
+{
+    return "La riga ha " + std::to_string(fields) + (fields == 1 ? " campo" : " campi")
+        + " invece dei 5 separati da tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.";
+}
+
+void appendBatchRow(std::string &out, std::string_view line)
+{
+    input::FieldTexts texts {};
+    std::size_t fields = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string_view field = line.substr(start, tab - start);
+        if (fields < texts.size())
+            texts.at(fields) = field;
+        ++fields;
+        if (tab == std::string_view::npos)
+            break;
+        start = tab + 1;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out += '\t';
+        out.append(texts.at(i));
+    }
+    if (fields != texts.size()) {
+        out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
+        out.append("\t\t\t\t\t\n");
+        return;
+    }
+
+    const Evaluation e = evaluate(texts);
+    if (!e.designed()) {
+        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\n");
+        return;
+    }
+    // One cell after a tab; the tab goes in as a character, not as a string to copy.
+    const auto cell = [&out](std::string_view text) {
+        out += '\t';
+        out.append(text);
+    };
+    const calc::Design &d = e.design;
+    cell(e.C);
+    cell(e.L);
+    cell(kindName(d.generatorSide.kind));
+    cell(e.generatorSide);
+    cell(kindName(d.loadSide.kind));
+    cell(e.loadSide);
+    if (e.Zi && e.Zo) {
+        cell(e.Zi->re);
+        cell(e.Zi->im);
+        cell(e.Zo->re);
+        cell(e.Zo->im);
+    } else {
+        out.append("\t\t\t\t");
+    }
+    cell(e.message);
+    out += '\t';
+    if (const std::optional<calc::Response> r = response(e)) {
+        if (std::isfinite(r->returnLossAtDesignDb))
+            appendShortest(out, r->returnLossAtDesignDb);
+        appendBand(out, r->band10dB);
+        appendBand(out, r->band20dB);
+    } else {
+        out.append("\t\t\t\t");
+    }
+    out += '\n';
+}
+
+TextOrMessage sweep(const input::FieldTexts &texts)
+{
+    const Evaluation e = evaluate(texts);
+    if (!e.designed())
+        return {false, e.message};
+    if (const std::string_view why = unbuildableMessage(e); !why.empty())
+        return {false, std::string(why)};
+
+    const calc::BuiltCircuit circuit = builtCircuit(e);
+    const calc::Response r = calc::analyseResponse(circuit);
+    std::string out = "# f_mhz\treturn_loss_db\n";
+    for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+        appendShortest(out, point.frequencyMHz);
+        out += '\t';
+        appendShortest(out, point.returnLossDb);
+        out += '\n';
+    }
+    return {true, out};
+}
+
+} // namespace velunor::report

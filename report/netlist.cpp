@@ -1,0 +1,209 @@
+// The SPICE deck of a design: the matching network as a subcircuit with the element values as
+// the window shows them, between a generator and a load that give Zs and ZL at f.
+
+#include "input/messages.h"
+#include "report/design_report.h"
+#include "report/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace velunor::report {
+
+namespace {
+
+// A shown text "ddd.ddE±n" in a unit of 10^unitExponent, written in SI units with the same five
+// digits: "225.08E+01" pF gives "2.2508E-09". Only for texts of values above zero.
+std::string siValue(std::string_view shown, int unitExponent)
+{
+    int exponent = 0;
+    const std::size_t e = shown.find('E');
+    const char *start = shown.data() + e + 1;
+    if (*start == '+')
+        ++start;
+    std::from_chars(start, shown.data() + shown.size(), exponent);
+    exponent += 2 + unitExponent; // "ddd.dd" becomes "d.dddd"
+
+    std::string text;
+    text += shown[0];
+    text += '.';
+    text += shown.substr(1, 2);
+    text += shown.substr(4, 2);
+    text += exponent < 0 ? "E-" : "E+";
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10)
+        text += '0';
+    text += std::to_string(magnitude);
+    return text;
+}
+
+// The shortest text that reads back as the same double.
+std::string number(double value)
+{
+    std::string text;
+    appendShortest(text, value);
+    return text;
+}
+
+bool isWire(const calc::SeriesElement &element)
+{
+    return element.value == 0;
+}
+
+// One series element of the subcircuit, or nothing for a wire.
+void appendSeriesElement(std::string &out, std::string_view name, std::string_view side,
+    const calc::SeriesElement &element, const std::string &shown, std::string_view from,
+    std::string_view to)
+{
+    if (isWire(element))
+        return;
+    const bool capacitor = element.kind == calc::ElementKind::Capacitor;
+    out.append("* ").append(side).append(
+        capacitor ? ": condensatore in serie da " : ": induttore in serie da ");
+    out.append(shown).append(capacitor ? " pF\n" : " uH\n");
+    out.append(capacitor ? "C" : "L").append(name).append(" ").append(from).append(" ");
+    out.append(to).append(" ").append(siValue(shown, capacitor ? -12 : -6)).append("\n");
+}
+
+struct Terminal
+{
+    std::string resistance;
+    std::string_view reactiveKind; ///< "L", "C", or empty where the imaginary part is 0
+    std::string reactiveValue; ///< henries or farads
+};
+
+// A resistance in series with the inductance (Im > 0) or the capacitance (Im < 0) that gives
+// the imaginary part at f, in hertz.
+Terminal terminal(double re, double im, double frequencyHz)
+{
+    const double w = 2 * std::numbers::pi * frequencyHz;
+    Terminal t {number(re), {}, {}};
+    if (im > 0) {
+        t.reactiveKind = "L";
+        t.reactiveValue = number(im / w);
+    } else if (im < 0) {
+        t.reactiveKind = "C";
+        t.reactiveValue = number(1 / (w * -im));
+    }
+    return t;
+}
+
+bool isFinitePositive(const std::string &text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return std::isfinite(value) && value > 0;
+}
+
+// Generator or load: the resistance from `outer` to `inner`, the reactive element from `inner`
+// to `end`; without a reactive element the resistance goes straight to `end`.
+void appendTerminal(std::string &out, std::string_view name, const Terminal &t,
+    std::string_view outer, std::string_view inner, std::string_view end)
+{
+    const bool reactive = !t.reactiveKind.empty();
+    out.append("R").append(name).append(" ").append(outer).append(" ");
+    out.append(reactive ? inner : end).append(" ").append(t.resistance).append("\n");
+    if (reactive) {
+        out.append(t.reactiveKind).append(name).append(" ").append(inner).append(" ");
+        out.append(end).append(" ").append(t.reactiveValue).append("\n");
+    }
+}
+
+constexpr std::string_view analysis = R"(.control
+run
+* Zin al morsetto gen, e la perdita di ritorno -20 log10|G| con G = (Zin - Zs*) / (Zin + Zs)
+let zin = v(gen) / (-i(vs))
+let zs = (v(src) - v(gen)) / (-i(vs))
+let gamma = (zin - (real(zs) - j(imag(zs)))) / (zin + zs)
+set numdgt=12
+print real(zin) imag(zin)
+if mag(gamma) > 0
+  let rl_db = -db(gamma)
+  print rl_db
+else
+  echo rl_db = inf
+end
+quit 0
+.endc
+.end
+)";
+
+} // namespace
+
+TextOrMessage netlist(const input::FieldTexts &texts)
+{
+    const Evaluation e = evaluate(texts);
+    if (!e.designed())
+        return {false, e.message};
+    if (const std::string_view why = unbuildableMessage(e); !why.empty())
+        return {false, std::string(why)};
+
+    const calc::Inputs &in = e.inputs;
+    const calc::Design &d = e.design;
+    const double frequencyHz = in.frequencyMHz * 1e6;
+    const Terminal generator = terminal(in.reZs, in.imZs, frequencyHz);
+    const Terminal load = terminal(in.reZL, in.imZL, frequencyHz);
+    const std::string hertz = number(frequencyHz);
+    // Values beyond what a deck can hold (a frequency in hertz past the range of a double, a
+    // terminal element that underflows) describe nothing a simulator can run.
+    const std::array<const std::string *, 5> numbers {&hertz, &generator.resistance,
+        &generator.reactiveValue, &load.resistance, &load.reactiveValue};
+    if (std::ranges::any_of(numbers,
+            [](const std::string *value) { return !value->empty() && !isFinitePositive(*value); }))
+        return {false, std::string(input::limitMessage(calc::Limit::OutOfRange))};
+
+    std::string out;
+    using input::Field;
+    const auto typed = [&](Field field) { return texts[input::index(field)]; };
+    out.append("* Velunor: rete adattatrice a pi greco, Re(Zs) = ").append(typed(Field::ReZs));
+    out.append(" ohm, Im(Zs) = ").append(typed(Field::ImZs));
+    out.append(" ohm, Re(ZL) = ").append(typed(Field::ReZL));
+    out.append(" ohm, Im(ZL) = ").append(typed(Field::ImZL));
+    out.append(" ohm, f = ").append(typed(Field::Frequency)).append(" MHz\n");
+    if (d.equalResistances)
+        out.append("* ").append(input::noNetworkNeededMessage).append("\n");
+
+    out.append("\n* Dal morsetto del generatore (gen) a quello del carico (load); massa 0\n");
+    out.append(".subckt velunor_match gen load\n");
+    // The node after each series element; a wire joins its two ends into one node.
+    const bool noPi = d.equalResistances;
+    const std::string_view first = isWire(d.generatorSide) ? "gen"
+        : noPi && isWire(d.loadSide)                       ? "load"
+                                                           : "n1";
+    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSide, "gen", first);
+    std::string_view last = first;
+    if (!noPi) {
+        last = isWire(d.loadSide) ? "load" : "n2";
+        const std::string c = siValue(e.C, -12);
+        out.append("* C in parallelo da ").append(e.C).append(" pF\n");
+        out.append("C1 ").append(first).append(" 0 ").append(c).append("\n");
+        out.append("* L in serie da ").append(e.L).append(" uH\n");
+        out.append("L1 ").append(first).append(" ").append(last).append(" ");
+        out.append(siValue(e.L, -6)).append("\n");
+        out.append("* C in parallelo da ").append(e.C).append(" pF\n");
+        out.append("C2 ").append(last).append(" 0 ").append(c).append("\n");
+    }
+    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSide, last, "load");
+    // Two wires and no pi: the generator's terminal is the load's.
+    if (noPi && isWire(d.generatorSide) && isWire(d.loadSide))
+        out.append("* collegamento diretto\nVWIRE gen load 0\n");
+    out.append(".ends velunor_match\n");
+
+    out.append("\n* Generatore: Re(Zs) in serie con la reattanza Im(Zs) a f, sorgente AC da 1 V\n");
+    out.append("VS src 0 DC 0 AC 1\n");
+    appendTerminal(out, "GEN", generator, "src", "g1", "gen");
+    out.append("XMATCH gen load velunor_match\n");
+    out.append("* Carico: Re(ZL) in serie con la reattanza Im(ZL) a f\n");
+    appendTerminal(out, "LOAD", load, "load", "l1", "0");
+
+    out.append("\n* Analisi AC alla frequenza f; il circuito è lineare, senza punto di lavoro\n");
+    out.append(".options noopac\n");
+    out.append(".ac lin 1 ").append(hertz).append(" ").append(hertz).append("\n");
+    out.append(analysis);
+    return {true, out};
+}
+
+} // namespace velunor::report
