@@ -8,6 +8,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace velunor::window {
 
@@ -82,9 +83,14 @@ constexpr std::array rows {
     ControlRow {"Label35", Note, note, 120, 4080, 6015, 855},
 };
 
-// MS Sans Serif where the system has it, otherwise a sans-serif with the same widths.
-const QStringList fontFamilies {
-    "MS Sans Serif", "Liberation Sans", "Arimo", "Nimbus Sans", "Arial"};
+// Each input field and the caption that labels it.
+constexpr std::array<std::pair<const char *, const char *>, 5> captionedFields {{
+    {"Label1", "Text1"},
+    {"Label2", "Text2"},
+    {"Label3", "Text3"},
+    {"Label4", "Text4"},
+    {"Label5", "Text5"},
+}};
 
 QLabel *createLabel(Look look, const QString &text, QWidget *parent)
 {
@@ -122,10 +128,17 @@ std::span<const ControlRow> controlRows()
     return rows;
 }
 
+QStringList sansSerifFamilies()
+{
+    // MS Sans Serif where the system has it; otherwise Liberation Sans or Arimo, which share
+    // Arial's widths, then Nimbus Sans, which shares Helvetica's, and Arial itself.
+    return {"MS Sans Serif", "Liberation Sans", "Arimo", "Nimbus Sans", "Arial"};
+}
+
 QFont controlFont()
 {
     QFont font;
-    font.setFamilies(fontFamilies);
+    font.setFamilies(sansSerifFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Bold);
@@ -135,7 +148,7 @@ QFont controlFont()
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies(fontFamilies);
+    font.setFamilies(sansSerifFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     return font;
@@ -147,8 +160,11 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     QWidget *widget = nullptr;
     switch (row.look) {
     case Input: {
-        auto *edit = new QLineEdit(text, parent);
+        // The text comes after the font: a field made with its text lays it out at once in the
+        // application's font, only to lay it out again in its own.
+        auto *edit = new QLineEdit(parent);
         edit->setFont(controlFont());
+        edit->setText(text);
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(std::numeric_limits<int>::max()); // a pasted text is never cut short
         widget = edit;
@@ -178,6 +194,19 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     }
     widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
     return widget;
+}
+
+void linkCaptions(QWidget &window)
+{
+    // A caption without "&" takes no access key: the buddy only tells a screen reader which field
+    // the caption labels.
+    for (const auto &[caption, field] : captionedFields) {
+        auto *label = window.findChild<QLabel *>(QString::fromLatin1(caption));
+        auto *edit = window.findChild<QLineEdit *>(QString::fromLatin1(field));
+        if (!label || !edit)
+            qFatal("Form1 has no caption %s for its field %s", caption, field);
+        label->setBuddy(edit);
+    }
 }
 
 } // namespace velunor::window

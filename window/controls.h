@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -45,6 +46,9 @@ constexpr int pixels(int twips)
     return twips / 15;
 }
 
+/// The program's sans-serif faces, best first; every font of the window names them.
+QStringList sansSerifFamilies();
+
 /// The bold 8.25 pt font of captions, fields and buttons.
 QFont controlFont();
 
@@ -53,5 +57,8 @@ QFont windowFont();
 
 /// Makes the control of a row as a child of parent, with its look, text, place and size.
 QWidget *createControl(const ControlRow &row, QWidget *parent);
+
+/// Once every control exists: ties each input field's caption to its field, for screen readers.
+void linkCaptions(QWidget &window);
 
 } // namespace velunor::window

@@ -1,18 +1,18 @@
 #include "window/main_window.h"
 
 #include "calc/matching_network.h"
-#include "input/fields.h"
-#include "input/messages.h"
+#include "report/design_report.h"
 #include "window/controls.h"
+#include "window/design_actions.h"
 #include "window/eye_icon.h"
+#include "window/response_window.h"
 #include "window/result_display.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <array>
-#include <string>
 #include <utility>
 
 namespace velunor::window {
@@ -21,7 +21,7 @@ namespace {
 
 using input::Field;
 
-constexpr std::array<std::pair<Field, const char *>, 5> inputFields {{
+constexpr std::array<std::pair<Field, const char *>, 5> inputFieldNames {{
     {Field::ReZs, "Text1"},
     {Field::ImZs, "Text2"},
     {Field::ReZL, "Text3"},
@@ -32,8 +32,40 @@ constexpr std::array<std::pair<Field, const char *>, 5> inputFields {{
 constexpr std::array tabOrder {
     "Text1", "Text2", "Text3", "Text4", "Text5", "Command1", "Command2", "Command3"};
 
-constexpr std::array resultBoxes {"Label8", "Label10", "Label6", "Label7", "Label13", "Label15",
-    "Label24", "Label25", "Label36", "Label37"};
+// The names of one cancelling element's caption, result box and unit label.
+struct ElementNames
+{
+    const char *caption;
+    const char *box;
+    const char *unit;
+};
+
+// The controls hidden before the window is first shown, in the order they are hidden.
+constexpr std::array hiddenAtStart {"Label6", "Label12", "Label14", "Label7", "Label16", "Label13",
+    "Label18", "Label15", "Label30", "Label31", "Label32", "Label34"};
+
+// Every control is made from the control table; a name that is not there is a fault of the
+// program, caught as soon as the window is built.
+template <typename T> T *control(const QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (!found)
+        qFatal("Form1 has no control %s of the expected kind", name);
+    return found;
+}
+
+ElementGroup group(const QWidget &window, ElementNames names)
+{
+    return {control<QWidget>(window, names.caption), control<QLabel>(window, names.box),
+        control<QWidget>(window, names.unit)};
+}
+
+void setGroupVisible(const ElementGroup &group, bool visible)
+{
+    group.box->setVisible(visible);
+    group.caption->setVisible(visible);
+    group.unit->setVisible(visible);
+}
 
 } // namespace
 
@@ -53,96 +85,148 @@ MainWindow::MainWindow(QWidget *parent)
 
     for (const ControlRow &row : controlRows())
         createControl(row, this);
+    linkCaptions(*this);
+
+    for (const auto &[field, name] : inputFieldNames)
+        m_fields.at(input::index(field)) = control<QLineEdit>(*this, name);
+    m_capacitance = control<QLabel>(*this, "Label8");
+    m_inductance = control<QLabel>(*this, "Label10");
+    m_generatorSide = {group(*this, {"Label12", "Label6", "Label32"}),
+        group(*this, {"Label14", "Label7", "Label30"})};
+    m_loadSide = {group(*this, {"Label16", "Label13", "Label34"}),
+        group(*this, {"Label18", "Label15", "Label31"})};
+    m_reZi = control<QLabel>(*this, "Label24");
+    m_imZi = control<QLabel>(*this, "Label25");
+    m_reZo = control<QLabel>(*this, "Label36");
+    m_imZo = control<QLabel>(*this, "Label37");
+
+    // A shown value can be selected with the mouse and copied (Ctrl+C, or the box's menu).
+    // A click gives the box the focus for Ctrl+C; the Tab key still passes it by.
+    for (QLabel *box : resultBoxes()) {
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        addCopyMenu(*box);
+    }
+
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(findChild<QWidget *>(tabOrder[i - 1]), findChild<QWidget *>(tabOrder[i]));
+        setTabOrder(
+            control<QWidget>(*this, tabOrder.at(i - 1)), control<QWidget>(*this, tabOrder.at(i)));
 
+    connect(control<QPushButton>(*this, "Command1"), &QPushButton::clicked, this,
+        &MainWindow::calculate);
     connect(
-        findChild<QPushButton *>("Command1"), &QPushButton::clicked, this, &MainWindow::calculate);
-    connect(findChild<QPushButton *>("Command2"), &QPushButton::clicked, this, &MainWindow::reset);
-    connect(findChild<QPushButton *>("Command3"), &QPushButton::clicked, this, &QWidget::close);
+        control<QPushButton>(*this, "Command2"), &QPushButton::clicked, this, &MainWindow::reset);
+    connect(control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &QWidget::close);
+    addDesignActions(*this, *control<QWidget>(*this, "Image1"));
 
-    hideCancellingElements();
-    findChild<QWidget *>("Text1")->setFocus();
+    // The Load event: the cancelling elements stay hidden until a run shows one per side.
+    for (const char *name : hiddenAtStart)
+        control<QWidget>(*this, name)->hide();
+    m_fields.at(input::index(Field::ReZs))->setFocus();
 }
 
-void MainWindow::hideCancellingElements()
+MainWindow::~MainWindow() = default;
+
+FieldTextStore MainWindow::fieldTexts() const
 {
-    for (const SideRows &side : {generatorSideRows, loadSideRows}) {
-        setRowVisible(side.capacitor, false);
-        setRowVisible(side.inductor, false);
-    }
+    FieldTextStore typed;
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        typed.at(i) = m_fields.at(i)->text().toStdString();
+    return typed;
+}
+
+std::array<QLabel *, 10> MainWindow::resultBoxes() const
+{
+    return {m_capacitance, m_inductance, m_generatorSide.capacitor.box,
+        m_generatorSide.inductor.box, m_loadSide.capacitor.box, m_loadSide.inductor.box, m_reZi,
+        m_imZi, m_reZo, m_imZo};
 }
 
 void MainWindow::calculate()
 {
-    std::array<std::string, inputFields.size()> typed;
-    input::FieldTexts texts;
-    for (const auto &[field, name] : inputFields) {
-        typed.at(input::index(field)) = fieldText(name).toStdString();
-        texts.at(input::index(field)) = typed.at(input::index(field));
+    const FieldTextStore typed = fieldTexts();
+    const report::Evaluation run = report::evaluate(viewOf(typed));
+    if (!run.designed()) {
+        ShowMessage(this, QString::fromStdString(run.message));
+        return;
     }
-    if (const auto refusal = input::firstRefusal(texts)) {
-        ShowMessage(this, QString::fromStdString(input::refusalMessage(*refusal)));
+    const calc::Design &design = run.design;
+
+    showCancellingElement(m_generatorSide, design.generatorSide);
+    showCancellingElement(m_loadSide, design.loadSide);
+    ShowResult(m_capacitance, design.C);
+    ShowResult(m_inductance, design.L);
+
+    if (run.outcome == report::Outcome::EqualResistances) {
+        m_capacitance->setText(QStringLiteral("0"));
+        m_inductance->setText(QStringLiteral("0"));
+        updateResponse(run);
+        ShowMessage(this, QString::fromStdString(run.message));
         return;
     }
 
-    const calc::DesignOutcome outcome = calc::designMatchingNetwork(input::readInputs(texts));
-    if (outcome.limit != calc::Limit::None) {
-        ShowMessage(this, QString::fromUtf8(input::limitMessage(outcome.limit)));
-        return;
-    }
-    const calc::Design &design = outcome.design;
-
-    showCancellingElement(generatorSideRows, design.generatorSide);
-    showCancellingElement(loadSideRows, design.loadSide);
-    ShowResult(resultBox("Label8"), design.C);
-    ShowResult(resultBox("Label10"), design.L);
-
-    if (design.equalResistances) {
-        resultBox("Label8")->setText(QStringLiteral("0"));
-        resultBox("Label10")->setText(QStringLiteral("0"));
-        ShowMessage(this, QString::fromUtf8(input::noNetworkNeededMessage));
-        return;
-    }
-
-    ShowResult(resultBox("Label24"), design.match->Zi.re);
-    ShowResult(resultBox("Label25"), design.match->Zi.im);
-    ShowResult(resultBox("Label36"), design.match->Zo.re);
-    ShowResult(resultBox("Label37"), design.match->Zo.im);
+    ShowResult(m_reZi, design.match->Zi.re);
+    ShowResult(m_imZi, design.match->Zi.im);
+    ShowResult(m_reZo, design.match->Zo.re);
+    ShowResult(m_imZo, design.match->Zo.im);
+    updateResponse(run);
 }
 
 void MainWindow::reset()
 {
-    for (const auto &[field, name] : inputFields)
-        findChild<QLineEdit *>(name)->clear();
-    for (const char *name : resultBoxes)
-        resultBox(name)->clear();
+    for (QLineEdit *field : m_fields)
+        field->clear();
+    // The ten result boxes, in this order, whether shown or hidden.
+    for (QLabel *box : resultBoxes())
+        box->clear();
 }
 
-void MainWindow::setRowVisible(const ElementRow &row, bool visible)
+void MainWindow::showResponse()
 {
-    for (const char *name : {row.box, row.caption, row.unit})
-        findChild<QWidget *>(name)->setVisible(visible);
+    const FieldTextStore typed = fieldTexts();
+    const report::Evaluation run = report::evaluate(viewOf(typed));
+    if (!run.designed()) {
+        ShowMessage(this, QString::fromStdString(run.message));
+        return;
+    }
+    if (const std::string_view why = report::unbuildableMessage(run); !why.empty()) {
+        ShowMessage(this, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+        return;
+    }
+    if (!m_response)
+        m_response = std::make_unique<ResponseWindow>();
+    m_response->showCircuit(report::builtCircuit(run));
+    m_response->show();
+    m_response->raise();
+    m_response->activateWindow();
 }
 
-void MainWindow::showCancellingElement(const SideRows &side, const calc::SeriesElement &element)
+// A completed Calcola redraws an open response window for the design it has just shown.
+void MainWindow::updateResponse(const report::Evaluation &run)
+{
+    if (!m_response || !m_response->isVisible())
+        return;
+    if (const std::string_view why = report::unbuildableMessage(run); !why.empty())
+        m_response->showUnavailable(
+            QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+    else
+        m_response->showCircuit(report::builtCircuit(run));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_response)
+        m_response->close();
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::showCancellingElement(const SideGroups &side, const calc::SeriesElement &element)
 {
     const bool capacitor = element.kind == calc::ElementKind::Capacitor;
-    const ElementRow &shown = capacitor ? side.capacitor : side.inductor;
-    const ElementRow &hidden = capacitor ? side.inductor : side.capacitor;
-    setRowVisible(shown, true);
-    ShowResult(resultBox(shown.box), element.value);
-    setRowVisible(hidden, false);
-}
-
-QLabel *MainWindow::resultBox(const char *name) const
-{
-    return findChild<QLabel *>(name);
-}
-
-QString MainWindow::fieldText(const char *name) const
-{
-    return findChild<QLineEdit *>(name)->text();
+    const ElementGroup &shown = capacitor ? side.capacitor : side.inductor;
+    const ElementGroup &hidden = capacitor ? side.inductor : side.capacitor;
+    setGroupVisible(shown, true);
+    ShowResult(shown.box, element.value);
+    setGroupVisible(hidden, false);
 }
 
 } // namespace velunor::window

@@ -1,34 +1,53 @@
 #pragma once
 
+#include "input/fields.h"
+
 #include <QWidget>
 
+#include <array>
+#include <memory>
+#include <string>
+
 class QLabel;
+class QLineEdit;
+class QCloseEvent;
+class QPushButton;
 
 namespace velunor::calc {
 struct SeriesElement;
 }
 
+namespace velunor::report {
+struct Evaluation;
+}
+
 namespace velunor::window {
 
-/// The caption, result box and unit label of one cancelling element, shown and hidden together.
-struct ElementRow
+class ResponseWindow;
+
+/// The texts of the five fields as typed, UTF-8, in the order of input::Field.
+using FieldTextStore = std::array<std::string, 5>;
+
+/// The five texts as the core reads them; valid while typed lives.
+inline input::FieldTexts viewOf(const FieldTextStore &typed)
 {
-    const char *caption;
-    const char *box;
-    const char *unit;
+    return {typed[0], typed[1], typed[2], typed[3], typed[4]};
+}
+
+/// The caption, result box and unit label of one cancelling element, shown and hidden together.
+struct ElementGroup
+{
+    QWidget *caption = nullptr;
+    QLabel *box = nullptr;
+    QWidget *unit = nullptr;
 };
 
 /// The two possible cancelling elements of one side of the network.
-struct SideRows
+struct SideGroups
 {
-    ElementRow capacitor;
-    ElementRow inductor;
+    ElementGroup capacitor;
+    ElementGroup inductor;
 };
-
-inline constexpr SideRows generatorSideRows {
-    {"Label12", "Label6", "Label32"}, {"Label14", "Label7", "Label30"}};
-inline constexpr SideRows loadSideRows {
-    {"Label16", "Label13", "Label34"}, {"Label18", "Label15", "Label31"}};
 
 /// The program's one window, Form1: five input fields, ten result boxes, the schematic and the
 /// Calcola, Reset and Esci buttons.
@@ -36,18 +55,41 @@ class MainWindow : public QWidget
 {
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     /// Calcola: checks the five fields, designs the network and shows every value.
     void calculate();
     /// Reset: empties the five fields and the ten result boxes; visibility stays as it is.
     void reset();
 
+    /// "Risposta in frequenza…": designs from the five fields as Calcola does and opens the
+    /// response window on the circuit; a refusal, a limit or an unbuildable circuit shows its
+    /// message instead. Nothing in this window changes.
+    void showResponse();
+
+    /// The texts of the five fields as typed.
+    FieldTextStore fieldTexts() const;
+
+protected:
+    /// The response window goes with this one: closing Form1 ends the program.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
-    void hideCancellingElements();
-    void setRowVisible(const ElementRow &row, bool visible);
-    void showCancellingElement(const SideRows &side, const calc::SeriesElement &element);
-    QLabel *resultBox(const char *name) const;
-    QString fieldText(const char *name) const;
+    void updateResponse(const report::Evaluation &run);
+    /// The ten result boxes in the order Reset empties them.
+    std::array<QLabel *, 10> resultBoxes() const;
+    void showCancellingElement(const SideGroups &side, const calc::SeriesElement &element);
+
+    std::array<QLineEdit *, 5> m_fields {}; ///< indexed by input::Field
+    QLabel *m_capacitance = nullptr; ///< Label8, C
+    QLabel *m_inductance = nullptr; ///< Label10, L
+    SideGroups m_generatorSide;
+    SideGroups m_loadSide;
+    QLabel *m_reZi = nullptr;
+    QLabel *m_imZi = nullptr;
+    QLabel *m_reZo = nullptr;
+    QLabel *m_imZo = nullptr;
+    std::unique_ptr<ResponseWindow> m_response; ///< made when first opened
 };
 
 } // namespace velunor::window

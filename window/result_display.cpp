@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace velunor::window {
 
@@ -33,6 +34,8 @@ void ShowMessage(QWidget *parent, const QString &text)
     QMessageBox box(
         QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // a message is never markup
+    // "OK" whatever the platform theme or Qt's translation would call the button.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 

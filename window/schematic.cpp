@@ -137,6 +137,16 @@ SchematicView::SchematicView(QWidget *parent)
 {
     setFixedSize(schematicSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // What a screen reader tells of the picture, from left to right as it is drawn.
+    setAccessibleName(QStringLiteral("Schema della rete adattatrice"));
+    setAccessibleDescription(QString::fromUtf8(
+        "A sinistra il generatore, con l'impedenza interna Zs e la tensione Vs. Segue la rete "
+        "adattatrice: in serie l'elemento di reattanza -Im(Zs), che annulla la parte immaginaria "
+        "di Zs; la rete a pi greco, con un condensatore C in parallelo, un induttore L in serie e "
+        "un secondo condensatore C in parallelo; in serie l'elemento di reattanza -Im(ZL), che "
+        "annulla la parte immaginaria di ZL. A destra il carico ZL. Zi è l'impedenza che il "
+        "generatore vede guardando verso la rete, Zo quella che il carico vede guardando verso "
+        "la rete."));
 }
 
 void SchematicView::paintEvent(QPaintEvent *)

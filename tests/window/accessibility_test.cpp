@@ -1,5 +1,6 @@
 // What a screen reader hears: every input field, button and result box says what it is and in
-// which unit, result boxes still read out their values, and message boxes read as dialogs.
+// which unit, result boxes still read out their values, captions label their fields, the
+// schematic has a name and a description, and message boxes read as dialogs.
 
 #include "window_driver.h"
 
@@ -45,6 +46,9 @@ private slots:
     void inputFieldsNameTheirQuantityAndUnit();
     void resultBoxesReadTheirValueAndDescribeIt();
     void buttonsAreNamedByTheirCaption();
+    void captionsLabelTheirFields_data();
+    void captionsLabelTheirFields();
+    void schematicIsNamedAndDescribed();
     void messageBoxesReadAsDialogs();
 
 private:
@@ -115,6 +119,73 @@ void AccessibilityTest::buttonsAreNamedByTheirCaption()
         QCOMPARE(iface->text(QAccessible::Name), m_window->findChild<QPushButton *>(name)->text());
         QVERIFY(!iface->text(QAccessible::Description).isEmpty());
     }
+}
+
+void AccessibilityTest::captionsLabelTheirFields_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("accessKey"); // the key a mnemonic on the caption's first letter takes
+    QTest::newRow("Re(Zs)") << "Label1"
+                            << "Text1"
+                            << "Re(Zs)" << int(Qt::Key_R);
+    QTest::newRow("Im(Zs)") << "Label2"
+                            << "Text2"
+                            << "Im(Zs)" << int(Qt::Key_I);
+    QTest::newRow("Re(ZL)") << "Label3"
+                            << "Text3"
+                            << "Re(ZL)" << int(Qt::Key_R);
+    QTest::newRow("Im(ZL)") << "Label4"
+                            << "Text4"
+                            << "Im(ZL)" << int(Qt::Key_I);
+    QTest::newRow("f") << "Label5"
+                       << "Text5"
+                       << "f" << int(Qt::Key_F);
+}
+
+// Each caption is its field's label for a screen reader (AT-SPI's labelled-by), and stays a
+// plain text: no underline, no access key.
+void AccessibilityTest::captionsLabelTheirFields()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, accessKey);
+    QWidget &w = *m_window;
+    QAccessibleInterface *captionIface = accessible(w, qPrintable(caption));
+    QAccessibleInterface *fieldIface = accessible(w, qPrintable(field));
+
+    const auto labels = fieldIface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first, captionIface);
+    const auto labelled = captionIface->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first, fieldIface);
+
+    QCOMPARE(label(w, qPrintable(caption))->text(), text);
+    QCOMPARE(captionIface->text(QAccessible::Name), text);
+    QCOMPARE(fieldIface->text(QAccessible::Name), w.findChild<QWidget *>(field)->accessibleName());
+    auto *esci = w.findChild<QPushButton *>("Command3");
+    esci->setFocus();
+    QTest::keyClick(esci, Qt::Key(accessKey), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), esci);
+}
+
+void AccessibilityTest::schematicIsNamedAndDescribed()
+{
+    QAccessibleInterface *iface = accessible(*m_window, "Image1");
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Schema della rete adattatrice"));
+    QCOMPARE(iface->text(QAccessible::Description),
+        QString::fromUtf8("A sinistra il generatore, con l'impedenza interna Zs e la tensione Vs. "
+                          "Segue la rete adattatrice: in serie l'elemento di reattanza -Im(Zs), "
+                          "che annulla la parte immaginaria di Zs; la rete a pi greco, con un "
+                          "condensatore C in parallelo, un induttore L in serie e un secondo "
+                          "condensatore C in parallelo; in serie l'elemento di reattanza "
+                          "-Im(ZL), che annulla la parte immaginaria di ZL. A destra il carico "
+                          "ZL. Zi è l'impedenza che il generatore vede guardando verso la rete, "
+                          "Zo quella che il carico vede guardando verso la rete."));
 }
 
 void AccessibilityTest::messageBoxesReadAsDialogs()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "calc/response.h"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace velunor::window {
+
+/// The return-loss curve of a design: return loss in dB upward (higher is a better match)
+/// against frequency on a logarithmic axis in MHz, with the design frequency marked and the
+/// 10 dB and 20 dB levels drawn. Drawn with QPainter; it computes nothing, it draws the points
+/// it is given.
+class ResponsePlot : public QWidget
+{
+public:
+    explicit ResponsePlot(QWidget *parent = nullptr);
+
+    /// Shows a sweep over range, with f (MHz) marked.
+    void setResponse(
+        std::vector<calc::ResponsePoint> points, calc::SweepRange range, double designMHz);
+    /// Shows empty axes: there is no curve to draw.
+    void clear();
+
+    const std::vector<calc::ResponsePoint> &points() const { return m_points; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::vector<calc::ResponsePoint> m_points;
+    calc::SweepRange m_range;
+    double m_designMHz = 0.0;
+};
+
+} // namespace velunor::window

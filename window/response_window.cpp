@@ -1,0 +1,104 @@
+#include "window/response_window.h"
+
+#include "window/eye_icon.h"
+#include "window/response_plot.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace velunor::window {
+
+namespace {
+
+// Enough points for a smooth curve at any window width.
+constexpr int sweepPoints = 601;
+
+// A frequency as a reader writes it: the shortest digits that give the value back, without an
+// exponent unless the value is very large or very small.
+QString plainNumber(double value)
+{
+    std::array<char, 64> buffer {};
+    const double size = std::fabs(value);
+    const auto format
+        = size >= 1e-6 && size < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    const auto [end, error]
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
+    if (error != std::errc())
+        return QString::number(value, 'g', 17);
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
+}
+
+// A band edge to the four significant digits it is known to.
+QString edgeText(const std::optional<double> &edgeMHz)
+{
+    if (!edgeMHz)
+        return QStringLiteral("oltre l'intervallo");
+    return plainNumber(QString::number(*edgeMHz, 'g', 4).toDouble());
+}
+
+QString bandText(const char *name, const std::optional<calc::Band> &band)
+{
+    QString text = QString::fromUtf8(name) + QStringLiteral(": ");
+    if (!band)
+        return text + QStringLiteral("non raggiunta");
+    if (!band->lowMHz && !band->highMHz)
+        return text + QStringLiteral("oltre l'intervallo da entrambi i lati");
+    // Digits meet at a plain dash; words need room around it.
+    const QString dash
+        = band->lowMHz && band->highMHz ? QStringLiteral("–") : QStringLiteral(" – ");
+    return text + edgeText(band->lowMHz) + dash + edgeText(band->highMHz) + QStringLiteral(" MHz");
+}
+
+} // namespace
+
+QString responseSummary(double designMHz, const calc::Response &response)
+{
+    const double rl = response.returnLossAtDesignDb;
+    const QString atDesign = std::isinf(rl) && rl > 0
+        ? QStringLiteral("adattamento perfetto")
+        : QString::number(rl, 'f', 1) + QStringLiteral(" dB");
+    return QStringLiteral("Perdita di ritorno a %1 MHz: %2; ").arg(plainNumber(designMHz), atDesign)
+        + bandText("banda a 10 dB", response.band10dB) + QStringLiteral("; ")
+        + bandText("banda a 20 dB", response.band20dB);
+}
+
+ResponseWindow::ResponseWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ResponseWindow"));
+    setWindowTitle(QStringLiteral("Risposta in frequenza"));
+    setWindowIcon(eyeIcon());
+
+    m_plot = new ResponsePlot(this);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("ResponseSummary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_plot, 1);
+    layout->addWidget(m_summary);
+    resize(760, 540);
+}
+
+void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit)
+{
+    const calc::Response response = calc::analyseResponse(circuit);
+    m_plot->setResponse(calc::sweepResponse(circuit, response.range, sweepPoints), response.range,
+        circuit.frequencyMHz);
+    m_summary->setText(responseSummary(circuit.frequencyMHz, response));
+}
+
+void ResponseWindow::showUnavailable(const QString &message)
+{
+    m_plot->clear();
+    m_summary->setText(message);
+}
+
+} // namespace velunor::window

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calc/response.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace velunor::window {
+
+class ResponsePlot;
+
+/// The line under the plot: the return loss at f and the 10 dB and 20 dB bands, in MHz.
+QString responseSummary(double designMHz, const calc::Response &response);
+
+/// "Risposta in frequenza": the return loss of the circuit built from the shown values, over
+/// frequency, with a line that gives it at f and the two bands. A window of its own, made the
+/// first time it is asked for.
+class ResponseWindow : public QWidget
+{
+public:
+    explicit ResponseWindow(QWidget *parent = nullptr);
+
+    /// Analyses the circuit and shows its curve and summary.
+    void showCircuit(const calc::BuiltCircuit &circuit);
+    /// Shows no curve, and the message that says why.
+    void showUnavailable(const QString &message);
+
+private:
+    ResponsePlot *m_plot = nullptr;
+    QLabel *m_summary = nullptr;
+};
+
+} // namespace velunor::window
