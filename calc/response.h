@@ -68,7 +68,8 @@ struct Response
 
 /// The analysis of a built circuit: RL at f and the 10 dB and 20 dB bands, each edge to four
 /// significant digits. The bands are found by walking out from f in steps of 1/16 octave to
-/// the first step below the level, then bisecting; a dip narrower than a step is not seen.
+/// the first step below the level, then closing in on the edge between that step and the one
+/// before with a bracketing root finder; a dip narrower than a step is not seen.
 /// A frequency that is not above zero gives RL 0, a zero range and no bands.
 Response analyseResponse(const BuiltCircuit &circuit);
 

@@ -64,6 +64,14 @@ const BuiltCircuit wrongL11 {
     {50, 30}, {100, 70}, 1, capacitor(5305.2), capacitor(2273.6), 2250.8, 11.0};
 const BuiltCircuit wrongL8 {
     {50, 30}, {100, 70}, 1, capacitor(5305.2), capacitor(2273.6), 2250.8, 8.0};
+// The start example at f = 1e-250 MHz and at f = 1e250 MHz, every element scaled to give the
+// same reactances at the same fx/f: its return loss at fx·1e∓250 is the start example's at fx,
+// and its bands are the start example's scaled. Products of impedances and frequencies this far
+// out leave the range of a double unless the analysis rescales them as it goes.
+const BuiltCircuit startExampleTinyF {{50, 30}, {100, 70}, 1e-250, capacitor(5305.2e250),
+    capacitor(2273.6e250), 2250.8e250, 11.254e250};
+const BuiltCircuit startExampleHugeF {{50, 30}, {100, 70}, 1e250, capacitor(5305.2e-250),
+    capacitor(2273.6e-250), 2250.8e-250, 11.254e-250};
 
 struct PointCase
 {
@@ -137,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltCircuits, ResponseAtFrequency,
         PointCase {"WrongL8AtF", &wrongL8, 1, {29.348038880503062, -41.204390150340883},
             10.656745987363777},
         PointCase {"WideLowSideAtF", &wideLowSide, 1, {49.999618430373479, 0.99995337148396624},
-            108.30411592727093}),
+            108.30411592727093},
+        PointCase {"StartExampleTinyFAbove", &startExampleTinyF, 1.07e-250,
+            {57.278575463794489, -28.681769662100151}, 22.508178326861761},
+        PointCase {"StartExampleHugeFAbove", &startExampleHugeF, 1.07e250,
+            {57.278575463794489, -28.681769662100151}, 22.508178326861761}),
     [](const testing::TestParamInfo<PointCase> &row) { return std::string(row.param.name); });
 
 TEST(Response, StartExampleSeesNearlyTheConjugateOfZs)
@@ -307,7 +319,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltCircuits, ResponseBands,
             Band {0.93905373902372348, 1.1229434310181084}},
         // Between 10 and 20 dB at f: a 10 dB band and no 20 dB band.
         BandCase {"WrongL8", &wrongL8, 10.656745987363777, {0.5, 2},
-            Band {0.97235543051200354, 1.5900243285104436}, std::nullopt}),
+            Band {0.97235543051200354, 1.5900243285104436}, std::nullopt},
+        BandCase {"StartExampleTinyF", &startExampleTinyF, 98.364052364857793, {0.5e-250, 2e-250},
+            Band {0.79467506740432142e-250, 1.3465459608962699e-250},
+            Band {0.92325622427791517e-250, 1.0962139018311765e-250}},
+        BandCase {"StartExampleHugeF", &startExampleHugeF, 98.364052364857793, {0.5e250, 2e250},
+            Band {0.79467506740432142e250, 1.3465459608962699e250},
+            Band {0.92325622427791517e250, 1.0962139018311765e250}}),
     [](const testing::TestParamInfo<BandCase> &row) { return std::string(row.param.name); });
 
 TEST(Response, PerfectMatchReachesPastTheRangeOnBothSides)
