@@ -74,7 +74,8 @@ calc::BuiltElement builtElement(const calc::SeriesElement &element, std::string_
 
 std::string shownText(double value)
 {
-    return calc::withDecimalPoint(calc::FormatResult(value, "."), value);
+    // withDecimalPoint would put "." over the separator; written as "." it is already in place.
+    return calc::FormatResult(value, ".");
 }
 
 Evaluation evaluate(const input::FieldTexts &texts)
