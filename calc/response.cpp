@@ -363,9 +363,12 @@ private:
         }
         // Inverse quadratic interpolation through (a, fa), (b, fb), (c, fc) at 0, written from
         // a, over one common denominator; the chord through the ends where it falls outside.
-        const double a = m_in, fa = m_distanceIn;
-        const double b = m_out, fb = m_distanceOut;
-        const double c = m_third, fc = m_distanceThird;
+        const double a = m_in;
+        const double fa = m_distanceIn;
+        const double b = m_out;
+        const double fb = m_distanceOut;
+        const double c = m_third;
+        const double fc = m_distanceThird;
         const double quadratic = a
             + ((c - a) * fa * fb * (fa - fb) - (b - a) * fa * fc * (fa - fc))
                 / ((fa - fb) * (fa - fc) * (fb - fc));
@@ -398,7 +401,7 @@ private:
 // f·2^octaves for |octaves| ≤ 31: the same value as std::ldexp, by an exact power of two.
 double octavesFrom(double f, int octaves)
 {
-    const double power = static_cast<double>(1u << (octaves < 0 ? -octaves : octaves));
+    const auto power = static_cast<double>(1u << (octaves < 0 ? -octaves : octaves));
     return octaves < 0 ? f * (1 / power) : f * power;
 }
 
@@ -436,15 +439,16 @@ const GridRatios &gridRatios()
 }
 
 // An edge bracketed by a walk: the level, the last two grid points inside and the first outside.
+// (cppcheck does not see the members read in findEdges.)
 struct Bracket
 {
     std::size_t level = 0;
     double before = 0;
-    Squares atBefore;
+    Squares atBefore; // cppcheck-suppress unusedStructMember
     double in = 0;
-    Squares atIn;
+    Squares atIn; // cppcheck-suppress unusedStructMember
     double out = 0;
-    Squares atOut;
+    Squares atOut; // cppcheck-suppress unusedStructMember
 };
 
 // The searches for the edges of both bands on both sides of f, at most one each.
@@ -471,8 +475,10 @@ void walk(const Ladder &ladder, double f, Squares atF, int direction, int octave
     std::array<bool, levelsGammaSquared.size()> pending {};
     for (std::size_t i = 0; i < pending.size(); ++i)
         pending[i] = inside(atF, levelsGammaSquared[i]);
-    double before = f, previous = f;
-    Squares atBefore = atF, atPrevious = atF;
+    double before = f;
+    double previous = f;
+    Squares atBefore = atF;
+    Squares atPrevious = atF;
     for (int octave = 0; octave < octaves && pending[0]; ++octave) {
         const double base = octavesFrom(f, direction * octave);
         for (std::size_t j = 1; j < ratios.size() && pending[0]; ++j) {
