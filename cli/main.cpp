@@ -42,6 +42,9 @@ Opzioni:
   --spice        la netlist SPICE del circuito con i valori mostrati, pronta per ngspice -b
   --sweep        la perdita di ritorno (dB) contro la frequenza (MHz), separate da
                  tabulazioni, sull'intervallo della finestra "Risposta in frequenza"
+  --response     con --json aggiunge le larghezze delle bande (Hz), il Q caricato e il
+                 percorso sulla carta di Smith; con --sweep elenca i punti adattivi della
+                 finestra "Risposta in frequenza" (f e gli estremi delle bande tra essi)
   --batch        legge dallo standard input un progetto per riga (cinque campi separati
                  da tabulazioni) e scrive una riga di risultati per ciascuno
   -h, --help     mostra questo aiuto ed esce
@@ -95,6 +98,7 @@ bool isOption(std::string_view argument)
 struct Options
 {
     Mode mode = Mode::Summary;
+    bool response = false; ///< --response: the figures of the response window too
     std::vector<std::string_view> values;
 };
 
@@ -127,6 +131,10 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
+        if (argument == "--response") {
+            options.response = true;
+            continue;
+        }
         const auto *known = std::ranges::find_if(
             optionNames, [&](const auto &entry) { return entry.first == argument; });
         if (known == optionNames.end()) {
@@ -149,6 +157,10 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
     if (help || version) {
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
+    }
+    if (options.response && options.mode != Mode::Json && options.mode != Mode::Sweep) {
+        exitCode = usageError("--response va usata con --json o con --sweep");
+        return std::nullopt;
     }
     if (options.mode == Mode::Batch && !options.values.empty()) {
         exitCode = usageError("--batch legge i progetti dallo standard input e non vuole valori "
@@ -257,10 +269,12 @@ int main(int argc, char **argv)
     case Mode::Spice:
         return printTextOrMessage(report::netlist(texts));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts));
+        return printTextOrMessage(
+            options->response ? report::adaptiveSweepTable(texts) : report::sweep(texts));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation));
+        write(options->response ? report::jsonWithResponse(texts, evaluation)
+                                : report::json(texts, evaluation));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

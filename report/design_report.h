@@ -87,6 +87,12 @@ std::optional<calc::Response> response(const Evaluation &evaluation);
 /// the bands.
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation);
 
+/// The object of `velunor-calc --json --response`: that of json(), then for a buildable design
+/// `band_10db_width_hz`, `band_20db_width_hz` and `loaded_q` (null where unknown) and `smith`,
+/// {`z0`: 50, `path`: [[re, im] of the reflection coefficient at each node, from the load to the
+/// generator]}.
+std::string jsonWithResponse(const input::FieldTexts &texts, const Evaluation &evaluation);
+
 /// The header line of `velunor-calc --batch`, tab-separated, with its newline.
 std::string_view batchHeader();
 
@@ -104,5 +110,10 @@ inline constexpr int sweepPoints = 201;
 /// The table of `velunor-calc --sweep`: frequency in MHz and return loss in dB, tab-separated,
 /// over the range the response is shown over, after a header line starting with "#".
 TextOrMessage sweep(const input::FieldTexts &texts);
+
+/// The table of `velunor-calc --sweep --response`: the points of the response window's adaptive
+/// sampling, f and the band edges among them, in the same two columns. A frequency where the
+/// match is perfect has no finite return loss and no row.
+TextOrMessage adaptiveSweepTable(const input::FieldTexts &texts);
 
 } // namespace velunor::report

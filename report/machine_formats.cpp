@@ -4,6 +4,9 @@
 #include "report/design_report.h"
 #include "report/number_text.h"
 
+#include "calc/adaptive_sweep.h"
+#include "calc/smith.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -90,7 +93,52 @@ constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
 } // namespace
 
+namespace {
+
+Json objectOf(const input::FieldTexts &texts, const Evaluation &evaluation);
+
+// The reference impedance of the Smith path in `--json --response`, ohms.
+constexpr double smithReference = 50.0;
+
+} // namespace
+
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+    return objectOf(texts, evaluation).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string jsonWithResponse(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    Json object = objectOf(texts, evaluation);
+    if (evaluation.designed()) {
+        std::optional<calc::Response> r = response(evaluation);
+        if (r) {
+            // The edges closed in on, as the widths are formed from them.
+            r = calc::refinedResponse(builtCircuit(evaluation));
+            object["band_10db_mhz"] = band(r->band10dB);
+            object["band_20db_mhz"] = band(r->band20dB);
+        }
+        const double f = evaluation.inputs.frequencyMHz;
+        object["band_10db_width_hz"] = r ? optionalNumber(calc::bandWidthHz(r->band10dB)) : Json(nullptr);
+        object["band_20db_width_hz"] = r ? optionalNumber(calc::bandWidthHz(r->band20dB)) : Json(nullptr);
+        object["loaded_q"] = r ? optionalNumber(calc::loadedQ(f, *r)) : Json(nullptr);
+        if (r) {
+            Json path = Json::array();
+            for (const calc::SmithNode &node :
+                calc::builtCircuitPath(builtCircuit(evaluation), smithReference))
+                path.push_back(Json::array({node.reflection.re, node.reflection.im}));
+            object["smith"] = Json {{"z0", smithReference}, {"path", path}};
+        } else {
+            object["smith"] = nullptr;
+        }
+    }
+    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+namespace {
+
+Json objectOf(const input::FieldTexts &texts, const Evaluation &evaluation)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -124,9 +172,10 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
     }
-    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
-    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return object;
 }
+
+} // namespace
 
 std::string_view batchHeader()
 {
@@ -216,6 +265,28 @@ TextOrMessage sweep(const input::FieldTexts &texts)
     const calc::Response r = calc::analyseResponse(circuit);
     std::string out = "# f_mhz\treturn_loss_db\n";
     for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+        appendShortest(out, point.frequencyMHz);
+        out += '\t';
+        appendShortest(out, point.returnLossDb);
+        out += '\n';
+    }
+    return {true, out};
+}
+
+TextOrMessage adaptiveSweepTable(const input::FieldTexts &texts)
+{
+    const Evaluation e = evaluate(texts);
+    if (!e.designed())
+        return {false, e.message};
+    if (const std::string_view why = unbuildableMessage(e); !why.empty())
+        return {false, std::string(why)};
+
+    const calc::BuiltCircuit circuit = builtCircuit(e);
+    const calc::Response r = calc::refinedResponse(circuit);
+    std::string out = "# f_mhz\treturn_loss_db\n";
+    for (const calc::ResponsePoint &point : calc::adaptiveResponse(circuit, r)) {
+        if (!std::isfinite(point.returnLossDb))
+            continue;
         appendShortest(out, point.frequencyMHz);
         out += '\t';
         appendShortest(out, point.returnLossDb);
