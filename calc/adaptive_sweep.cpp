@@ -203,6 +203,20 @@ std::vector<ResponsePoint> adaptiveResponse(const BuiltCircuit &circuit, const R
         [&circuit](double fx) { return returnLossDb(circuit, fx); }, response.range, special);
 }
 
+Response refinedModelResponse(const CircuitModel &model, double designMHz)
+{
+    return refineBandEdges(
+        [&model](double fx) { return returnLossDb(model, fx); }, analyseModel(model, designMHz));
+}
+
+std::vector<ResponsePoint> adaptiveModelResponse(
+    const CircuitModel &model, double designMHz, const Response &response)
+{
+    const std::vector<double> special = specialFrequencies(designMHz, response);
+    return adaptiveSweep(
+        [&model](double fx) { return returnLossDb(model, fx); }, response.range, special);
+}
+
 std::optional<double> bandWidthHz(const std::optional<Band> &band)
 {
     if (!band || !band->lowMHz || !band->highMHz)

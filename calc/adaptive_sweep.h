@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/circuit_model.h"
 #include "calc/response.h"
 
 #include <functional>
@@ -54,6 +55,14 @@ std::vector<double> specialFrequencies(double designMHz, const Response &respons
 /// The adaptive sampling of a built circuit over the range of its analysis, with f and the band
 /// edges among the points.
 std::vector<ResponsePoint> adaptiveResponse(const BuiltCircuit &circuit, const Response &response);
+
+/// The analysis of any circuit model at designMHz, its band edges refined.
+Response refinedModelResponse(const CircuitModel &model, double designMHz);
+
+/// The adaptive sampling of any circuit model over the range of its analysis, with f and the
+/// band edges among the points.
+std::vector<ResponsePoint> adaptiveModelResponse(
+    const CircuitModel &model, double designMHz, const Response &response);
 
 /// The width of a band in Hz; absent unless both edges are known.
 std::optional<double> bandWidthHz(const std::optional<Band> &band);

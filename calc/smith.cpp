@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 namespace velunor::calc {
 
@@ -65,42 +66,50 @@ std::vector<Complex> stepTrace(Complex before, const PathStep &step, double z0, 
     return trace;
 }
 
-namespace {
-
-// The impedance of a series element of the built circuit at f MHz: a capacitor in pF, an
-// inductor in µH, with the program's PI as the design used it.
-Complex seriesImpedance(const BuiltElement &element, double fMHz)
+std::vector<Complex> returnLossCircle(Complex zs, double levelDb, double z0, int samples)
 {
-    if (element.kind == ElementKind::Capacitor)
-        return {0, -1000000 / (2 * PI * fMHz * element.value)};
-    return {0, 2 * PI * fMHz * element.value};
+    std::vector<Complex> circle;
+    const double size = std::pow(10.0, -levelDb / 20);
+    const Value source = valueOf(zs);
+    const int n = samples < 3 ? 3 : samples;
+    for (int i = 0; i <= n; ++i) {
+        // Γ = (Z − Zs*)/(Z + Zs) solved for Z: Z = (Zs* + Γ·Zs)/(1 − Γ).
+        const Value gamma = std::polar(size, 2 * std::numbers::pi * i / n);
+        const Value z = (std::conj(source) + gamma * source) / (1.0 - gamma);
+        circle.push_back(reflectionCoefficient(complexOf(z), z0));
+    }
+    return circle;
 }
 
-} // namespace
-
-std::vector<PathStep> builtCircuitSteps(const BuiltCircuit &circuit)
+std::vector<PathStep> modelSteps(const CircuitModel &model, double fMHz)
 {
-    const double f = circuit.frequencyMHz;
     std::vector<PathStep> steps;
-    if (circuit.loadSide.value != 0)
-        steps.push_back({Placement::Series, seriesImpedance(circuit.loadSide, f), "-Im(ZL)"});
-    if (circuit.capacitancePF && circuit.inductanceUH) {
-        const Complex shunt {0, -1000000 / (2 * PI * f * *circuit.capacitancePF)};
-        steps.push_back({Placement::Shunt, shunt, "C (lato carico)"});
-        steps.push_back({Placement::Series, {0, 2 * PI * f * *circuit.inductanceUH}, "L"});
-        steps.push_back({Placement::Shunt, shunt, "C (lato generatore)"});
-    }
-    if (circuit.generatorSide.value != 0)
-        steps.push_back({Placement::Series, seriesImpedance(circuit.generatorSide, f), "-Im(Zs)"});
+    const auto add = [&](const ImpedanceAt &part, Placement placement, const char *name) {
+        if (part)
+            steps.push_back({placement, part(fMHz), name});
+    };
+    add(model.loadSide, Placement::Series, "-Im(ZL)");
+    add(model.shuntAtLoad, Placement::Shunt, "C (lato carico)");
+    add(model.series, Placement::Series, "L");
+    add(model.shuntAtGenerator, Placement::Shunt, "C (lato generatore)");
+    add(model.generatorSide, Placement::Series, "-Im(Zs)");
     return steps;
+}
+
+std::vector<SmithNode> modelPath(const CircuitModel &model, double fMHz, double z0)
+{
+    const std::vector<PathStep> steps = modelSteps(model, fMHz);
+    const Complex load = model.load ? model.load(fMHz) : Complex {};
+    std::vector<SmithNode> nodes = smithPath(load, "ZL", steps, z0);
+    // The node after the last part is the generator's terminal, where Zi is seen.
+    if (nodes.size() > 1)
+        nodes.back().name = "Zi";
+    return nodes;
 }
 
 std::vector<SmithNode> builtCircuitPath(const BuiltCircuit &circuit, double z0)
 {
-    const std::vector<PathStep> steps = builtCircuitSteps(circuit);
-    std::vector<SmithNode> nodes = smithPath(circuit.ZL, "ZL", steps, z0);
-    nodes.back().name = nodes.size() > 1 ? "Zi" : nodes.back().name;
-    return nodes;
+    return modelPath(modelOf(circuit), circuit.frequencyMHz, z0);
 }
 
 } // namespace velunor::calc

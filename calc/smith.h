@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calc/circuit_model.h"
 #include "calc/complex_ops.h"
-#include "calc/response.h"
 
 #include <span>
 #include <string>
@@ -42,13 +42,21 @@ std::vector<SmithNode> smithPath(
 /// it (t = 1), at `samples` (>= 2) evenly spaced shares of the part's reactance or susceptance.
 std::vector<Complex> stepTrace(Complex before, const PathStep &step, double z0, int samples);
 
-/// The steps of the built circuit at its design frequency, from the load: the load-side
-/// canceller, the load-side shunt C, the series L, the generator-side shunt C, the
-/// generator-side canceller. A canceller of value 0 (a wire) and an absent pi are left out.
-std::vector<PathStep> builtCircuitSteps(const BuiltCircuit &circuit);
+/// The circle of impedances whose return loss against a generator of impedance zs is levelDb,
+/// as reflection coefficients against z0: |(Z − Zs*)/(Z + Zs)| = 10^(−levelDb/20), at `samples`
+/// points around it. Around Zs*, the impedance that matches.
+std::vector<Complex> returnLossCircle(Complex zs, double levelDb, double z0, int samples);
 
-/// The path of the built circuit at f: ZL, then each node named as in the schematic, ending at
-/// Zi, the impedance the generator sees.
+/// The steps of a circuit model at fMHz, from the load: the load-side series part, the
+/// load-side shunt part, the series part, the generator-side shunt part, the generator-side
+/// series part, each named as in the schematic. A wire or an absent part is left out.
+std::vector<PathStep> modelSteps(const CircuitModel &model, double fMHz);
+
+/// The path of a model at fMHz: ZL, then each node, ending at Zi, the impedance the generator
+/// sees at its terminal.
+std::vector<SmithNode> modelPath(const CircuitModel &model, double fMHz, double z0);
+
+/// The path of the built circuit at its design frequency, through its lossless model.
 std::vector<SmithNode> builtCircuitPath(const BuiltCircuit &circuit, double z0);
 
 } // namespace velunor::calc

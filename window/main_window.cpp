@@ -146,6 +146,9 @@ void MainWindow::calculate()
     const FieldTextStore typed = fieldTexts();
     const report::Evaluation run = report::evaluate(viewOf(typed));
     if (!run.designed()) {
+        // The response window no longer shows a current design.
+        if (m_response)
+            m_response->showNoDesign();
         ShowMessage(this, QString::fromStdString(run.message));
         return;
     }
@@ -178,6 +181,8 @@ void MainWindow::reset()
     // The ten result boxes, in this order, whether shown or hidden.
     for (QLabel *box : resultBoxes())
         box->clear();
+    if (m_response)
+        m_response->showNoDesign();
 }
 
 void MainWindow::showResponse()
@@ -192,8 +197,11 @@ void MainWindow::showResponse()
         ShowMessage(this, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
         return;
     }
-    if (!m_response)
+    if (!m_response) {
         m_response = std::make_unique<ResponseWindow>();
+        // The window's shortcuts (Ctrl+R, Ctrl+Shift+C, Ctrl+Shift+N) work from it too.
+        m_response->addActions(actions());
+    }
     m_response->showCircuit(report::builtCircuit(run));
     m_response->show();
     m_response->raise();
