@@ -8,6 +8,9 @@ namespace velunor::window {
 
 namespace {
 
+// From this ratio of the ends up, the axis is labelled by decades; below, by even steps.
+constexpr double decadeRatio = 10;
+
 struct Unit
 {
     const char *name;
@@ -170,7 +173,7 @@ FrequencyTicks frequencyTicks(
         || !(span.pixels > 0))
         return {};
     const Unit unit = unitFor(span.highMHz);
-    if (span.highMHz / span.lowMHz >= 3)
+    if (span.highMHz / span.lowMHz >= decadeRatio)
         return decadeTicks(span, width, gap, overhang, unit);
     return linearTicks(span, width, gap, overhang, unit);
 }

@@ -43,7 +43,7 @@ struct LabelExtent
 
 /// The densest ticks whose labels, each measured with `width` and centred on its tick, keep at
 /// least `gap` pixels apart and stay within the axis (with `overhang` pixels allowed past either
-/// end). A range of a factor 3 or more takes decades: every 1–9, or 1, 2, 5, or 1, 3, or 1, or one
+/// end). A range of a factor 10 or more takes decades: every 1–9, or 1, 2, 5, or 1, 3, or 1, or one
 /// decade in a few, with the 1–9 of each decade as minor ticks where labels are sparser. A
 /// narrower range takes evenly spaced values of 1, 2 or 5 times a power of ten, with as many
 /// decimals as the step needs, and minor ticks at a fifth or a half of the step. The unit is the

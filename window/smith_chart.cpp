@@ -104,7 +104,7 @@ void SmithChart::paintEvent(QPaintEvent *)
     p.setPen(Qt::darkGray);
     for (double rn : resistances) {
         const QPointF at = pointOf(calc::reflectionCoefficient({rn * z0, 0}, z0));
-        p.drawText(at + QPointF(2, -2), QString::number(rn * z0, 'g', 3));
+        p.drawText(at + QPointF(2, metrics.ascent() + 1), QString::number(rn * z0, 'g', 3));
     }
     for (double xn : reactances) {
         for (double sign : {1.0, -1.0}) {
@@ -151,24 +151,45 @@ void SmithChart::paintEvent(QPaintEvent *)
         p.setBrush(locusColour);
         p.drawEllipse(at, 2.5, 2.5);
         p.setBrush(Qt::NoBrush);
-        p.drawText(at + QPointF(4, metrics.ascent() + 2), mark.name);
     }
+
+    // Each name where it covers no name placed before: to the upper right, lower right, upper
+    // left or lower left of its point, on a white ground.
+    std::vector<QRectF> placed;
+    const auto name = [&](QPointF at, const QString &text, const QColor &colour) {
+        const QSizeF size(metrics.horizontalAdvance(text) + 4, metrics.height());
+        const std::array<QPointF, 4> corners {at + QPointF(5, -5 - size.height()),
+            at + QPointF(5, 5), at + QPointF(-5 - size.width(), -5 - size.height()),
+            at + QPointF(-5 - size.width(), 5)};
+        QRectF box(corners[0], size);
+        for (const QPointF &corner : corners) {
+            const QRectF candidate(corner, size);
+            const bool free = std::ranges::none_of(
+                placed, [&](const QRectF &other) { return other.intersects(candidate); });
+            if (free) {
+                box = candidate;
+                break;
+            }
+        }
+        placed.push_back(box);
+        p.fillRect(box, QColor(255, 255, 255, 210));
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignCenter, text);
+    };
 
     // The path at f, part by part, each node named.
     p.setPen(QPen(pathColour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const std::vector<calc::Complex> &step : m_picture.steps)
         p.drawPolyline(polyline(step));
-    for (std::size_t i = 0; i < m_picture.nodes.size(); ++i) {
-        const calc::SmithNode &node = m_picture.nodes[i];
+    for (const calc::SmithNode &node : m_picture.nodes) {
         const QPointF at = pointOf(node.reflection);
         p.setPen(QPen(pathColour, 1));
         p.setBrush(Qt::white);
         p.drawEllipse(at, 3.5, 3.5);
         p.setBrush(Qt::NoBrush);
-        const QString name = QString::fromStdString(node.name);
-        p.setPen(Qt::black);
-        p.drawText(at + QPointF(6, -4), name);
     }
+    for (const calc::SmithNode &node : m_picture.nodes)
+        name(pointOf(node.reflection), QString::fromStdString(node.name), Qt::black);
 
     // ZL and Zs*.
     const QPointF load = pointOf(m_picture.nodes.front().reflection);
@@ -178,7 +199,9 @@ void SmithChart::paintEvent(QPaintEvent *)
     p.setPen(QPen(matchColour, 2));
     p.drawLine(match + QPointF(-6, -6), match + QPointF(6, 6));
     p.drawLine(match + QPointF(-6, 6), match + QPointF(6, -6));
-    p.drawText(match + QPointF(7, metrics.ascent() + 4), QStringLiteral("Zs*"));
+    name(match, QStringLiteral("Zs*"), matchColour);
+    for (const LocusMark &mark : m_picture.marks)
+        name(pointOf(mark.reflection), mark.name, locusColour);
 
     if (hasFocus()) {
         p.setRenderHint(QPainter::Antialiasing, false);
