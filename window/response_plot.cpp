@@ -204,11 +204,25 @@ QRectF ResponsePlot::plotArea() const
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+ResponsePlot::Mapping ResponsePlot::mapping() const
+{
+    const double low = logOf(m_view.lowMHz);
+    return {plotArea(), low, logOf(m_view.highMHz) - low, m_topDb};
+}
+
+double ResponsePlot::Mapping::x(double mhz) const
+{
+    return area.left() + (logOf(mhz) - logLow) / logSpan * area.width();
+}
+
+double ResponsePlot::Mapping::y(double dB) const
+{
+    return area.bottom() - std::clamp(dB, 0.0, topDb) / topDb * area.height();
+}
+
 double ResponsePlot::xOf(double mhz) const
 {
-    const QRectF area = plotArea();
-    const double low = logOf(m_view.lowMHz);
-    return area.left() + (logOf(mhz) - low) / (logOf(m_view.highMHz) - low) * area.width();
+    return mapping().x(mhz);
 }
 
 double ResponsePlot::frequencyAt(double x) const
@@ -221,8 +235,7 @@ double ResponsePlot::frequencyAt(double x) const
 
 double ResponsePlot::yOf(double dB) const
 {
-    const QRectF area = plotArea();
-    return area.bottom() - std::clamp(dB, 0.0, m_topDb) / m_topDb * area.height();
+    return mapping().y(dB);
 }
 
 LabelWidth ResponsePlot::labelWidth() const
@@ -252,6 +265,7 @@ QPolygonF ResponsePlot::strokedCurve(std::size_t curve) const
     if (curve >= m_curves.size() || !hasCurves())
         return line;
     const std::vector<calc::ResponsePoint> &points = m_curves[curve].points;
+    const Mapping map = mapping();
     // From the last point before the view to the first after it.
     auto first
         = std::ranges::lower_bound(points, m_view.lowMHz, {}, &calc::ResponsePoint::frequencyMHz);
@@ -289,7 +303,7 @@ QPolygonF ResponsePlot::strokedCurve(std::size_t curve) const
     for (auto it = first; it != last; ++it) {
         if (std::isnan(it->returnLossDb))
             continue;
-        const QPointF at(xOf(it->frequencyMHz), yOf(it->returnLossDb));
+        const QPointF at(map.x(it->frequencyMHz), map.y(it->returnLossDb));
         const long index = std::lround(std::floor(at.x()));
         if (!column || column->index != index) {
             flush();
@@ -339,9 +353,12 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     const QFontMetricsF metrics(font());
     const double lineHeight = metrics.height();
-    const QRectF area = plotArea();
+    const Mapping map = mapping();
+    const QRectF area = map.area;
     if (area.width() < 20 || area.height() < 20)
         return;
+    const auto xOf = [&map](double mhz) { return map.x(mhz); };
+    const auto yOf = [&map](double dB) { return map.y(dB); };
 
     if (!hasCurves()) {
         p.setPen(Qt::black);

@@ -100,6 +100,17 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    /// Frequency and return loss to pixels, worked out once for a paint or a curve.
+    struct Mapping
+    {
+        QRectF area;
+        double logLow = 0;
+        double logSpan = 1;
+        double topDb = 30;
+        double x(double mhz) const;
+        double y(double dB) const;
+    };
+    Mapping mapping() const;
     bool hasCurves() const;
     void panBy(double pixels);
 
