@@ -235,7 +235,7 @@ void ResponseWindow::updateLocus()
     picture.nodes = calc::modelPath(model, m_designMHz, m_z0);
     const std::vector<calc::PathStep> steps = calc::modelSteps(model, m_designMHz);
     for (std::size_t i = 0; i < steps.size() && i + 1 < picture.nodes.size(); ++i)
-        picture.steps.push_back(calc::stepTrace(picture.nodes[i].impedance, steps[i], m_z0, 48));
+        picture.steps.push_back(calc::stepTrace(picture.nodes[i].impedance, steps[i], m_z0, 200));
     const calc::Complex zs = model.source ? model.source(m_designMHz) : calc::Complex {};
     picture.sourceConjugate = {zs.re, -zs.im};
     picture.circle10dB = calc::returnLossCircle(zs, 10, m_z0, 120);
