@@ -120,8 +120,10 @@ std::string jsonWithResponse(const input::FieldTexts &texts, const Evaluation &e
             object["band_20db_mhz"] = band(r->band20dB);
         }
         const double f = evaluation.inputs.frequencyMHz;
-        object["band_10db_width_hz"] = r ? optionalNumber(calc::bandWidthHz(r->band10dB)) : Json(nullptr);
-        object["band_20db_width_hz"] = r ? optionalNumber(calc::bandWidthHz(r->band20dB)) : Json(nullptr);
+        object["band_10db_width_hz"]
+            = r ? optionalNumber(calc::bandWidthHz(r->band10dB)) : Json(nullptr);
+        object["band_20db_width_hz"]
+            = r ? optionalNumber(calc::bandWidthHz(r->band20dB)) : Json(nullptr);
         object["loaded_q"] = r ? optionalNumber(calc::loadedQ(f, *r)) : Json(nullptr);
         if (r) {
             Json path = Json::array();

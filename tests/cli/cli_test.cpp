@@ -156,12 +156,11 @@ const ArgumentCase argumentCases[] = {
         "Errore di inserimento dati per la frequenza f in MHz. Puoi scrivere soltanto numeri "
         "razionali con il punto come separatore decimale, anche in forma esponenziale e senza "
         "spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , 5E3\n"},
-    {"sweep_response_lists_f", {"--sweep", "--response", "50", "30", "100", "70", "1"}, 0,
-        nullptr, "1\t98.36405236486593", ""},
-    {"json_response_adds_the_widths", {"--json", "--response", "50", "0", "0.5", "500", "14.2"},
-        0, nullptr, "  \"band_10db_width_hz\": 9373.830414567408,", ""},
-    {"response_needs_json_or_sweep", {"--response", "50", "30", "100", "70", "1"}, 2, "",
-        nullptr,
+    {"sweep_response_lists_f", {"--sweep", "--response", "50", "30", "100", "70", "1"}, 0, nullptr,
+        "1\t98.36405236486593", ""},
+    {"json_response_adds_the_widths", {"--json", "--response", "50", "0", "0.5", "500", "14.2"}, 0,
+        nullptr, "  \"band_10db_width_hz\": 9373.830414567408,", ""},
+    {"response_needs_json_or_sweep", {"--response", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: --response va usata con --json o con --sweep\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"json_refused", {"--json", "50", "30", "100", "70", "0"}, 1,
