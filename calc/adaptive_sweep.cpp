@@ -28,8 +28,11 @@ bool inRange(double f, SweepRange range)
 void sortUnique(std::vector<ResponsePoint> &points)
 {
     std::ranges::sort(points, {}, &ResponsePoint::frequencyMHz);
-    const auto repeated = std::ranges::unique(points, {}, &ResponsePoint::frequencyMHz);
-    points.erase(repeated.begin(), repeated.end());
+    const auto repeated = std::unique(
+        points.begin(), points.end(), [](const ResponsePoint &a, const ResponsePoint &b) {
+            return a.frequencyMHz == b.frequencyMHz;
+        });
+    points.erase(repeated, points.end());
 }
 
 // The frequency of the highest return loss between low and high, by golden-section search on
@@ -84,6 +87,7 @@ double refinedEdge(const ReturnLossAt &returnLoss, double inside, int direction,
     return inside;
 }
 
+// cppcheck-suppress constParameter ; its edges are replaced
 void refine(const ReturnLossAt &returnLoss, std::optional<Band> &band, double level)
 {
     if (!band)

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velunor::report {
 
@@ -126,10 +128,13 @@ std::string jsonWithResponse(const input::FieldTexts &texts, const Evaluation &e
             = r ? optionalNumber(calc::bandWidthHz(r->band20dB)) : Json(nullptr);
         object["loaded_q"] = r ? optionalNumber(calc::loadedQ(f, *r)) : Json(nullptr);
         if (r) {
+            const std::vector<calc::SmithNode> nodes
+                = calc::builtCircuitPath(builtCircuit(evaluation), smithReference);
             Json path = Json::array();
-            for (const calc::SmithNode &node :
-                calc::builtCircuitPath(builtCircuit(evaluation), smithReference))
-                path.push_back(Json::array({node.reflection.re, node.reflection.im}));
+            std::transform(nodes.begin(), nodes.end(), std::back_inserter(path),
+                [](const calc::SmithNode &node) {
+                    return Json::array({node.reflection.re, node.reflection.im});
+                });
             object["smith"] = Json {{"z0", smithReference}, {"path", path}};
         } else {
             object["smith"] = nullptr;

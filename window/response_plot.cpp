@@ -201,7 +201,7 @@ QRectF ResponsePlot::plotArea() const
     const double top = gap + lineHeight + gap;
     const double right = width() - gap - levelWidth - gap;
     const double bottom = height() - (tickLength + gap / 2 + lineHeight + gap + lineHeight + gap);
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return {QPointF(left, top), QPointF(right, bottom)};
 }
 
 ResponsePlot::Mapping ResponsePlot::mapping() const
@@ -264,16 +264,16 @@ QPolygonF ResponsePlot::strokedCurve(std::size_t curve) const
     QPolygonF line;
     if (curve >= m_curves.size() || !hasCurves())
         return line;
-    const std::vector<calc::ResponsePoint> &points = m_curves[curve].points;
+    const std::vector<calc::ResponsePoint> &curvePoints = m_curves[curve].points;
     const Mapping map = mapping();
     // From the last point before the view to the first after it.
-    auto first
-        = std::ranges::lower_bound(points, m_view.lowMHz, {}, &calc::ResponsePoint::frequencyMHz);
-    auto last
-        = std::ranges::upper_bound(points, m_view.highMHz, {}, &calc::ResponsePoint::frequencyMHz);
-    if (first != points.begin())
+    auto first = std::ranges::lower_bound(
+        curvePoints, m_view.lowMHz, {}, &calc::ResponsePoint::frequencyMHz);
+    auto last = std::ranges::upper_bound(
+        curvePoints, m_view.highMHz, {}, &calc::ResponsePoint::frequencyMHz);
+    if (first != curvePoints.begin())
         --first;
-    if (last != points.end())
+    if (last != curvePoints.end())
         ++last;
     // One column of pixels keeps its first, lowest, highest and last points, in their order:
     // the line looks the same, and a dip narrower than a pixel keeps its depth.
@@ -357,8 +357,8 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     const QRectF area = map.area;
     if (area.width() < 20 || area.height() < 20)
         return;
-    const auto xOf = [&map](double mhz) { return map.x(mhz); };
-    const auto yOf = [&map](double dB) { return map.y(dB); };
+    const auto xAt = [&map](double mhz) { return map.x(mhz); };
+    const auto yAt = [&map](double dB) { return map.y(dB); };
 
     if (!hasCurves()) {
         p.setPen(Qt::black);
@@ -372,9 +372,9 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     // The 10 dB band, shaded where it is in view.
     if (m_markers.band10dB) {
         const double low
-            = m_markers.band10dB->lowMHz ? xOf(*m_markers.band10dB->lowMHz) : area.left();
+            = m_markers.band10dB->lowMHz ? xAt(*m_markers.band10dB->lowMHz) : area.left();
         const double high
-            = m_markers.band10dB->highMHz ? xOf(*m_markers.band10dB->highMHz) : area.right();
+            = m_markers.band10dB->highMHz ? xAt(*m_markers.band10dB->highMHz) : area.right();
         const QRectF band(QPointF(std::max(low, area.left()), area.top()),
             QPointF(std::min(high, area.right()), area.bottom()));
         if (band.width() > 0)
@@ -390,9 +390,10 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     for (const FrequencyTick &tick : t.major)
         p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
     // A label every 10 dB, or every 20 dB where the plot is too low for one every 10.
-    const double dBStep = area.height() * 10 / m_topDb >= 1.5 * lineHeight ? 10 : 20;
-    for (double dB = dBStep; dB < m_topDb; dB += dBStep)
-        p.drawLine(QPointF(area.left(), yOf(dB)), QPointF(area.right(), yOf(dB)));
+    const int dBStep = area.height() * 10 / m_topDb >= 1.5 * lineHeight ? 10 : 20;
+    const int topDb = static_cast<int>(m_topDb);
+    for (int dB = dBStep; dB < topDb; dB += dBStep)
+        p.drawLine(QPointF(area.left(), yAt(dB)), QPointF(area.right(), yAt(dB)));
 
     // Ticks and their labels.
     p.setPen(Qt::black);
@@ -404,11 +405,11 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         p.drawText(QRectF(tick.x - w / 2, area.bottom() + tickLength + gap / 2, w, lineHeight),
             Qt::AlignCenter | Qt::TextDontClip, tick.label);
     }
-    for (double dB = 0; dB <= m_topDb; dB += dBStep) {
-        const double y = yOf(dB);
+    for (int dB = 0; dB <= topDb; dB += dBStep) {
+        const double y = yAt(dB);
         p.drawLine(QPointF(area.left() - tickLength, y), QPointF(area.left(), y));
         p.drawText(QRectF(0, y - lineHeight / 2, area.left() - tickLength - gap / 2, lineHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(dB, 'f', 0));
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
     }
 
     // Axis titles.
@@ -425,7 +426,7 @@ void ResponsePlot::paintEvent(QPaintEvent *)
 
     // The 10 dB and 20 dB levels, named in the margin at the right, off the curve.
     for (const Level &level : levels) {
-        const double y = yOf(level.dB);
+        const double y = yAt(level.dB);
         p.setPen(QPen(level.colour, 1.5, Qt::DashLine));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.drawText(QRectF(area.right() + gap, y - lineHeight / 2, width() - area.right() - gap,
@@ -434,7 +435,7 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     }
 
     // The design frequency, named above the plot.
-    const double xDesign = xOf(m_markers.designMHz);
+    const double xDesign = xAt(m_markers.designMHz);
     const bool designInView = xDesign >= area.left() - 0.5 && xDesign <= area.right() + 0.5;
     if (designInView) {
         p.setPen(QPen(designColour, 1.5, Qt::DashDotLine));

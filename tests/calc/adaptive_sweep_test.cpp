@@ -21,7 +21,7 @@ using namespace velunor;
 struct Design
 {
     const char *name;
-    input::FieldTexts texts;
+    input::FieldTexts texts; // cppcheck-suppress unusedStructMember
 };
 
 std::ostream &operator<<(std::ostream &out, const Design &d)

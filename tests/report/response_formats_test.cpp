@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,8 +23,9 @@ using Json = nlohmann::ordered_json;
 std::vector<std::string> keysOf(const Json &object)
 {
     std::vector<std::string> keys;
-    for (const auto &item : object.items())
-        keys.push_back(item.key());
+    const auto items = object.items();
+    std::transform(items.begin(), items.end(), std::back_inserter(keys),
+        [](const auto &item) { return item.key(); });
     return keys;
 }
 
@@ -97,10 +100,8 @@ TEST(AdaptiveSweepTable, HoldsFAndTheEdgesAndNoInfinity)
     const std::vector<Row> rows = rowsOf(table.text);
     ASSERT_GT(rows.size(), 300u);
     const auto near = [&](double f) {
-        for (const Row &r : rows)
-            if (std::fabs(r.f - f) <= 1e-10 * f)
-                return true;
-        return false;
+        return std::ranges::any_of(
+            rows, [f](const Row &r) { return std::fabs(r.f - f) <= 1e-10 * f; });
     };
     EXPECT_TRUE(near(14.2));
     for (double edge :

@@ -18,7 +18,7 @@ using namespace velunor;
 struct TextCase
 {
     double value;
-    const char *text;
+    const char *text; // cppcheck-suppress unusedStructMember
 };
 
 std::ostream &operator<<(std::ostream &out, const TextCase &c)
