@@ -5,6 +5,7 @@
 // The arguments are parsed by hand: the values are numbers such as "-20" and "-.5" that must
 // not be taken for options, and every message is Italian.
 
+#include "report/build_report.h"
 #include "report/design_report.h"
 
 #include <algorithm>
@@ -44,6 +45,21 @@ Opzioni:
                  tabulazioni, sull'intervallo della finestra "Risposta in frequenza"
   --batch        legge dallo standard input un progetto per riga (cinque campi separati
                  da tabulazioni) e scrive una riga di risultati per ciascuno
+
+Componenti reali (in ogni modo; senza di esse ogni uscita resta quella dei valori calcolati):
+  --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
+                     o E192 (IEC 60063), il valore più vicino in scala logaritmica
+  --series-c SERIE   la serie dei soli condensatori
+  --series-l SERIE   la serie dei soli induttori
+  --pairs            due componenti della serie (in parallelo i condensatori, in serie
+                     gli induttori) dove uno solo si scosta più della tolleranza della serie
+  --ql Q             il fattore di merito degli induttori (resistenza in serie X/Q)
+  --qc Q             il fattore di merito dei condensatori
+  --tolerance-c PCT  la tolleranza dei condensatori, da 0 a 50 %
+  --tolerance-l PCT  la tolleranza degli induttori, da 0 a 50 %
+  --builds N         le realizzazioni estratte con una tolleranza (10000)
+  --seed S           il seme delle estrazioni (1)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -96,7 +112,43 @@ struct Options
 {
     Mode mode = Mode::Summary;
     std::vector<std::string_view> values;
+    calc::BuildOptions build;
 };
+
+// The options of the real build that take a value, "--ql 100" or "--ql=100".
+constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c",
+    "--series-l", "--ql", "--qc", "--tolerance-c", "--tolerance-l", "--builds", "--seed"};
+
+// Reads the value of one build option into options; the message where it is refused.
+std::optional<std::string> readBuildOption(std::string_view name, std::string_view value,
+    calc::BuildOptions &options, std::optional<std::string_view> &bothSeries,
+    std::optional<std::string_view> &seriesC, std::optional<std::string_view> &seriesL)
+{
+    using calc::ElementKind;
+    if (name == "--series")
+        bothSeries = value;
+    else if (name == "--series-c")
+        seriesC = value;
+    else if (name == "--series-l")
+        seriesL = value;
+    else if (name == "--ql")
+        return report::readQuality(value, ElementKind::Inductor, options.qL);
+    else if (name == "--qc")
+        return report::readQuality(value, ElementKind::Capacitor, options.qC);
+    else if (name == "--tolerance-c")
+        return report::readTolerance(value, ElementKind::Capacitor, options.toleranceCPercent);
+    else if (name == "--tolerance-l")
+        return report::readTolerance(value, ElementKind::Inductor, options.toleranceLPercent);
+    else if (name == "--builds")
+        return report::readBuilds(value, options.builds);
+    else if (name == "--seed")
+        return report::readSeed(value, options.seed);
+    // A series is read when every option is in: --series-c and --series-l win over --series.
+    if (value.empty())
+        return "la serie di " + std::string(name) + " non può essere vuota";
+    std::optional<calc::Series> series;
+    return report::readSeries(value, series);
+}
 
 constexpr std::array<std::pair<std::string_view, Mode>, 8> optionNames {{
     {"--json", Mode::Json},
@@ -117,6 +169,9 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    std::optional<std::string_view> bothSeries;
+    std::optional<std::string_view> seriesC;
+    std::optional<std::string_view> seriesL;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !isOption(argument)) {
@@ -125,6 +180,28 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         }
         if (argument == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (argument == "--pairs") {
+            options.build.pairs = true;
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (const auto message
+                = readBuildOption(name, value, options.build, bothSeries, seriesC, seriesL)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
             continue;
         }
         const auto *known = std::ranges::find_if(
@@ -146,6 +223,14 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.mode = known->second;
         }
     }
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesC);
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesL);
+    if (seriesC)
+        report::readSeries(*seriesC, options.build.seriesC);
+    if (seriesL)
+        report::readSeries(*seriesL, options.build.seriesL);
     if (help || version) {
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
@@ -177,10 +262,10 @@ int printTextOrMessage(const report::TextOrMessage &result)
 
 // Reads standard input in large blocks and writes the rows through one growing buffer, flushed
 // in large blocks too: a million lines take about a second. A line may end in "\n" or "\r\n".
-int runBatch()
+int runBatch(const calc::BuildOptions &build)
 {
     constexpr std::size_t blockSize = 1 << 16;
-    std::string out(report::batchHeader());
+    std::string out(report::batchHeader(build));
     out.reserve(2 * blockSize);
     std::string pending; // the start of a line that the previous block cut off
     std::vector<char> block(blockSize);
@@ -189,7 +274,7 @@ int runBatch()
     const auto row = [&](std::string_view line) {
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        report::appendBatchRow(out, line);
+        report::appendBatchRow(out, line, build);
         if (out.size() >= blockSize) {
             writeFailed = writeFailed || !write(out);
             out.clear();
@@ -251,16 +336,16 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return runBatch();
+        return runBatch(options->build);
     case Mode::Summary:
-        return printTextOrMessage(report::summary(texts));
+        return printTextOrMessage(report::summary(texts, options->build));
     case Mode::Spice:
-        return printTextOrMessage(report::netlist(texts));
+        return printTextOrMessage(report::netlist(texts, options->build));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts));
+        return printTextOrMessage(report::sweep(texts, options->build));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation));
+        write(report::json(texts, evaluation, options->build));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

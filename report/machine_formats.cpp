@@ -1,6 +1,7 @@
 // The formats for scripts: the JSON object, the tab-separated batch rows and the sweep table.
 // Their keys and columns are fixed; the man page of velunor-calc lists them.
 
+#include "report/build_json.h"
 #include "report/design_report.h"
 #include "report/number_text.h"
 
@@ -90,7 +91,9 @@ constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
 } // namespace
 
-std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+namespace {
+
+Json designObject(const input::FieldTexts &texts, const Evaluation &evaluation)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -124,8 +127,33 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
     }
-    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+    return object;
+}
+
+// Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+std::string jsonText(const Json &object)
+{
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    return jsonText(designObject(texts, evaluation));
+}
+
+std::string json(const input::FieldTexts &texts, const Evaluation &evaluation,
+    const calc::BuildOptions &options)
+{
+    if (options.ideal())
+        return json(texts, evaluation);
+    Json object = designObject(texts, evaluation);
+    if (evaluation.designed()) {
+        const std::optional<BuildFigures> figures = buildFigures(evaluation, options);
+        object["build"] = figures ? buildJson(*figures, options) : Json(nullptr);
+    }
+    return jsonText(object);
 }
 
 std::string_view batchHeader()
