@@ -52,8 +52,9 @@ Outcome run(const std::vector<std::string> &arguments, const std::string &input 
         + std::to_string(count++);
     std::ofstream(base + ".in", std::ios::binary) << input;
     std::string command = quoted(VELUNOR_CALC);
+    // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + a temporary.
     for (const std::string &argument : arguments)
-        command += " " + quoted(argument);
+        command.append(" ").append(quoted(argument));
     command += " < " + quoted(base + ".in") + " > " + quoted(base + ".out") + " 2> "
         + quoted(base + ".err");
     Outcome r;
