@@ -138,13 +138,13 @@ CircuitModel modelOf(const BuiltCircuit &circuit)
 {
     CircuitModel model;
     model.source = terminalPart(circuit.Zs, circuit.frequencyMHz);
-    model.generatorSide = seriesPart(circuit.generatorSide);
+    model.generatorSide = seriesPart(circuit.generatorCanceller);
     if (circuit.capacitancePF && circuit.inductanceUH) {
         model.shuntAtGenerator = capacitorPart(*circuit.capacitancePF);
         model.series = inductorPart(*circuit.inductanceUH);
         model.shuntAtLoad = capacitorPart(*circuit.capacitancePF);
     }
-    model.loadSide = seriesPart(circuit.loadSide);
+    model.loadSide = seriesPart(circuit.loadCanceller);
     model.load = terminalPart(circuit.ZL, circuit.frequencyMHz);
     return model;
 }

@@ -79,7 +79,7 @@ struct Ladder
     bool hasPi = false;
     double shuntPerMHz = 0; // each shunt capacitor's susceptance per MHz, siemens
     double seriesPerMHz = 0; // the series inductor's reactance per MHz, ohms
-    Reactance generatorSide; // the generator-side canceller
+    Reactance generatorCanceller;
     double sourceResistance = 0;
     Reactance source; // the generator and its canceller in series
 };
@@ -89,15 +89,15 @@ Ladder ladderOf(const BuiltCircuit &circuit)
     const double f = circuit.frequencyMHz;
     Ladder ladder;
     ladder.loadResistance = circuit.ZL.re;
-    ladder.load = terminalReactance(circuit.ZL, f) + seriesReactance(circuit.loadSide);
+    ladder.load = terminalReactance(circuit.ZL, f) + seriesReactance(circuit.loadCanceller);
     if (circuit.capacitancePF && circuit.inductanceUH) {
         ladder.hasPi = true;
         ladder.shuntPerMHz = angularPerMHz * *circuit.capacitancePF / 1000000;
         ladder.seriesPerMHz = angularPerMHz * *circuit.inductanceUH;
     }
-    ladder.generatorSide = seriesReactance(circuit.generatorSide);
+    ladder.generatorCanceller = seriesReactance(circuit.generatorCanceller);
     ladder.sourceResistance = circuit.Zs.re;
-    ladder.source = terminalReactance(circuit.Zs, f) + ladder.generatorSide;
+    ladder.source = terminalReactance(circuit.Zs, f) + ladder.generatorCanceller;
     return ladder;
 }
 
@@ -584,7 +584,7 @@ Complex inputImpedance(const BuiltCircuit &circuit, double fxMHz)
     // One careful division: this is not on the band search's path.
     const std::complex<double> zin = std::complex<double>(z.numerator.re, z.numerator.im)
             / std::complex<double>(z.denominator.re, z.denominator.im)
-        + std::complex<double>(0, ladder.generatorSide.at(fxMHz));
+        + std::complex<double>(0, ladder.generatorCanceller.at(fxMHz));
     return {zin.real(), zin.imag()};
 }
 

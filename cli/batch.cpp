@@ -7,16 +7,12 @@
 
 #include "report/design_report.h"
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,14 +56,11 @@ std::string_view readErrorText(int error)
     }
 }
 
-// Reads up to size bytes; the count, 0 at the end, or -1 with errno set.
-ssize_t readSome(int fd, char *data, std::size_t size)
+// Reads up to size bytes; the count, short only at the end or after an error (ferror, errno).
+std::size_t readSome(std::FILE *file, char *data, std::size_t size)
 {
-    for (;;) {
-        const ssize_t got = ::read(fd, data, size);
-        if (got >= 0 || errno != EINTR)
-            return got;
-    }
+    errno = 0;
+    return std::fread(data, 1, size, file);
 }
 
 bool writeOut(std::string_view text)
@@ -82,49 +75,48 @@ struct Source
 {
     std::string name;
     std::string path; ///< empty for an open stream
-    int fd = -1; ///< the open stream, or -1
+    std::FILE *file = nullptr; ///< the open stream
     std::string start; ///< the first bytes of a stream
     bool ended = false; ///< a stream that was already at its end
 };
 
+void closeSource(Source &source)
+{
+    if (source.file != nullptr && source.file != stdin)
+        std::fclose(source.file);
+    source.file = nullptr;
+}
+
 // Opens the file (or takes standard input) and reads its first bytes; an error is reported.
-std::optional<Source> checkSource(std::string_view file)
+// Reading, not only opening, is what finds a folder: it opens, but its first read fails.
+std::optional<Source> checkSource(std::string_view name)
 {
     Source source;
-    if (file == "-") {
-        source.name = standardInputName;
-        source.fd = STDIN_FILENO;
+    const bool standardInput = name == "-";
+    source.name = standardInput ? standardInputName : name;
+    if (standardInput) {
+        source.file = stdin;
     } else {
-        source.name = file;
-        source.fd = ::open(source.name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (source.fd < 0) {
+        errno = 0;
+        source.file = std::fopen(source.name.c_str(), "rb");
+        if (source.file == nullptr) {
             printError(source.name, readErrorText(errno));
             return std::nullopt;
         }
     }
-    struct stat status
-    {
-    };
-    if (::fstat(source.fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        printError(source.name, readErrorText(EISDIR));
-        if (source.fd != STDIN_FILENO)
-            ::close(source.fd);
-        return std::nullopt;
-    }
-    const bool regular = file != "-" && S_ISREG(status.st_mode);
+    std::error_code error;
+    const bool regular = !standardInput && std::filesystem::is_regular_file(source.name, error);
     source.start.resize(regular ? 1 : blockSize);
-    const ssize_t got = readSome(source.fd, source.start.data(), source.start.size());
-    if (got < 0) {
+    const std::size_t got = readSome(source.file, source.start.data(), source.start.size());
+    if (got < source.start.size() && std::ferror(source.file) != 0) {
         printError(source.name, readErrorText(errno));
-        if (source.fd != STDIN_FILENO)
-            ::close(source.fd);
+        closeSource(source);
         return std::nullopt;
     }
-    source.start.resize(static_cast<std::size_t>(got));
-    source.ended = got == 0 && !regular;
+    source.start.resize(got);
+    source.ended = got < blockSize && !regular;
     if (regular) {
-        ::close(source.fd);
-        source.fd = -1;
+        closeSource(source);
         source.path = source.name;
         source.start.clear();
     }
@@ -310,8 +302,9 @@ enum class ReadEnd { Read, ReadError, WriteError };
 ReadEnd readSource(Source &source, Pipeline &pipeline)
 {
     if (!source.path.empty()) {
-        source.fd = ::open(source.path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (source.fd < 0) {
+        errno = 0;
+        source.file = std::fopen(source.path.c_str(), "rb");
+        if (source.file == nullptr) {
             printError(source.name, readErrorText(errno));
             return ReadEnd::ReadError;
         }
@@ -325,14 +318,15 @@ ReadEnd readSource(Source &source, Pipeline &pipeline)
         const std::size_t kept = data.size();
         data.resize(kept + blockSize);
         // A terminal would wait for more after its end: a stream at its end is not read again.
-        const ssize_t got = source.ended ? 0 : readSome(source.fd, data.data() + kept, blockSize);
-        if (got < 0) {
+        const std::size_t got
+            = source.ended ? 0 : readSome(source.file, data.data() + kept, blockSize);
+        if (got < blockSize && std::ferror(source.file) != 0) {
             printError(source.name, readErrorText(errno));
             end = ReadEnd::ReadError;
             break;
         }
-        data.resize(kept + static_cast<std::size_t>(got));
-        ended = got == 0;
+        data.resize(kept + got);
+        ended = got < blockSize;
         if (atStart && (data.size() >= byteOrderMark.size() || ended)) {
             if (data.starts_with(byteOrderMark))
                 data.erase(0, byteOrderMark.size());
@@ -359,9 +353,7 @@ ReadEnd readSource(Source &source, Pipeline &pipeline)
             break;
         }
     }
-    if (source.fd != STDIN_FILENO)
-        ::close(source.fd);
-    source.fd = -1;
+    closeSource(source);
     return end;
 }
 
@@ -369,10 +361,6 @@ ReadEnd readSource(Source &source, Pipeline &pipeline)
 
 unsigned availableProcessors()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -24,7 +24,7 @@ enum class BatchStatus {
 /// per thread are in flight.
 BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs);
 
-/// The number of processors this process may run on, at least 1: the default of --jobs.
+/// The number of processors, at least 1: the default of --jobs.
 unsigned availableProcessors();
 
 } // namespace velunor::cli

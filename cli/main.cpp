@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -202,13 +203,13 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
 }
 
 // A text for standard output, or its message on standard error.
-int printTextOrMessage(const report::TextOrMessage &result)
+int printTextOrMessage(const report::TextOrReason &result)
 {
-    if (!result.ok) {
-        printError(result.text);
+    if (const auto *reason = std::get_if<report::Reason>(&result)) {
+        printError(reason->message);
         return finish(Refused);
     }
-    write(result.text);
+    write(std::get<std::string>(result));
     return finish(Shown);
 }
 

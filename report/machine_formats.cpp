@@ -115,8 +115,8 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
         const bool matched = e.outcome == Outcome::Matched;
         object["C"] = e.C;
         object["L"] = e.L;
-        object["generator_side"] = side(d.generatorSide, e.generatorSide);
-        object["load_side"] = side(d.loadSide, e.loadSide);
+        object["generator_side"] = side(d.generatorSide, e.generatorSideText);
+        object["load_side"] = side(d.loadSide, e.loadSideText);
         if (e.Zi && e.Zo) {
             object["Zi"] = impedance(e.Zi->re, e.Zi->im);
             object["Zo"] = impedance(e.Zo->re, e.Zo->im);
@@ -192,9 +192,9 @@ bool appendBatchRow(std::string &out, std::string_view line)
     cell(e.C);
     cell(e.L);
     cell(kindName(d.generatorSide.kind));
-    cell(e.generatorSide);
+    cell(e.generatorSideText);
     cell(kindName(d.loadSide.kind));
-    cell(e.loadSide);
+    cell(e.loadSideText);
     if (e.Zi && e.Zo) {
         cell(e.Zi->re);
         cell(e.Zi->im);
@@ -217,15 +217,13 @@ bool appendBatchRow(std::string &out, std::string_view line)
     return true;
 }
 
-TextOrMessage sweep(const input::FieldTexts &texts)
+TextOrReason sweep(const input::FieldTexts &texts)
 {
-    const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    const CircuitOrReason built = buildableCircuit(evaluate(texts));
+    if (const auto *reason = std::get_if<Reason>(&built))
+        return *reason;
 
-    const calc::BuiltCircuit circuit = builtCircuit(e);
+    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
     const calc::Response r = calc::analyseResponse(circuit);
     std::string out = "# f_mhz\treturn_loss_db\n";
     // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
@@ -239,7 +237,7 @@ TextOrMessage sweep(const input::FieldTexts &texts)
             appendShortest(out, point.returnLossDb);
         out += '\n';
     }
-    return {true, out};
+    return out;
 }
 
 } // namespace velunor::report

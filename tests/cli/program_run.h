@@ -53,8 +53,9 @@ inline Outcome runFrom(const std::vector<std::string> &arguments, const std::str
     const std::string base = ::testing::TempDir() + "velunor_calc_" + std::to_string(getpid()) + "_"
         + std::to_string(count++);
     std::string command = quoted(VELUNOR_CALC);
+    // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + a temporary.
     for (const std::string &argument : arguments)
-        command += " " + quoted(argument);
+        command.append(" ").append(quoted(argument));
     command += " < " + quoted(inputPath) + " > " + quoted(base + ".out") + " 2> "
         + quoted(base + ".err");
     Outcome r;
