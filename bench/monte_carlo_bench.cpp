@@ -17,8 +17,8 @@ calc::BuiltCircuit startExample()
     c.Zs = {50, 30};
     c.ZL = {100, 70};
     c.frequencyMHz = 1;
-    c.generatorSide = {calc::ElementKind::Capacitor, 5305.2};
-    c.loadSide = {calc::ElementKind::Capacitor, 2273.6};
+    c.generatorCanceller = {calc::ElementKind::Capacitor, 5305.2};
+    c.loadCanceller = {calc::ElementKind::Capacitor, 2273.6};
     c.capacitancePF = 2250.8;
     c.inductanceUH = 11.254;
     return c;

@@ -50,10 +50,10 @@ void place(CircuitModel &model, PartRole role, ElementKind kind, double value, d
         model.shuntAtLoad = std::move(impedance);
         break;
     case PartRole::GeneratorSide:
-        model.generatorSide = std::move(impedance);
+        model.generatorSeries = std::move(impedance);
         break;
     case PartRole::LoadSide:
-        model.loadSide = std::move(impedance);
+        model.loadSeries = std::move(impedance);
         break;
     }
 }
@@ -118,8 +118,8 @@ RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options)
         add(PartRole::Inductor, ElementKind::Inductor, *circuit.inductanceUH);
         add(PartRole::CapacitorAtLoad, ElementKind::Capacitor, *circuit.capacitancePF);
     }
-    add(PartRole::GeneratorSide, circuit.generatorSide.kind, circuit.generatorSide.value);
-    add(PartRole::LoadSide, circuit.loadSide.kind, circuit.loadSide.value);
+    add(PartRole::GeneratorSide, circuit.generatorCanceller.kind, circuit.generatorCanceller.value);
+    add(PartRole::LoadSide, circuit.loadCanceller.kind, circuit.loadCanceller.value);
     return build;
 }
 

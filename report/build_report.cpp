@@ -184,10 +184,11 @@ std::optional<std::string> readSeed(std::string_view text, std::uint64_t &seed)
 std::optional<BuildFigures> buildFigures(
     const Evaluation &evaluation, const calc::BuildOptions &options)
 {
-    if (!evaluation.designed() || !unbuildableMessage(evaluation).empty())
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    if (std::holds_alternative<Reason>(built))
         return std::nullopt;
     BuildFigures figures;
-    figures.build = calc::realBuild(builtCircuit(evaluation), options);
+    figures.build = calc::realBuild(std::get<calc::BuiltCircuit>(built), options);
     figures.point = calc::buildOperatingPoint(figures.build);
     figures.tolerance = calc::drawBuilds(figures.build, options);
     return figures;
@@ -364,43 +365,47 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
     return build;
 }
 
-TextOrMessage summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
+TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    TextOrMessage plain = summary(texts);
-    if (!plain.ok || options.ideal())
+    TextOrReason plain = summary(texts);
+    if (std::holds_alternative<Reason>(plain) || options.ideal())
         return plain;
     if (const std::optional<BuildFigures> figures = buildFigures(evaluate(texts), options))
-        plain.text += buildLines(*figures);
+        std::get<std::string>(plain) += buildLines(*figures);
     return plain;
 }
 
-TextOrMessage sweep(const input::FieldTexts &texts, const calc::BuildOptions &options)
+TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
     if (options.ideal())
         return sweep(texts);
-    const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    const CircuitOrReason built = buildableCircuit(evaluate(texts));
+    if (const auto *reason = std::get_if<Reason>(&built))
+        return *reason;
 
-    // The ideal column as the plain sweep gives it, the real build's over the same range.
-    const calc::BuiltCircuit circuit = builtCircuit(e);
+    // The ideal column as the plain sweep gives it, the real build's over the same range; a
+    // cell without a finite return loss is empty, as in the plain sweep.
+    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
     const calc::Response r = calc::analyseResponse(circuit);
     const std::vector<calc::ResponsePoint> ideal
         = calc::sweepResponse(circuit, r.range, sweepPoints);
     const std::vector<calc::ResponsePoint> real = calc::sweepModel(
         calc::modelOf(calc::realBuild(circuit, options)), r.range, sweepPoints);
     std::string out = "# f_mhz\treturn_loss_db\tbuild_return_loss_db\n";
+    const auto cell = [&out](double dB) {
+        out += '\t';
+        if (std::isfinite(dB))
+            appendShortest(out, dB);
+    };
     for (std::size_t i = 0; i < ideal.size() && i < real.size(); ++i) {
+        if (!std::isfinite(ideal[i].frequencyMHz))
+            continue;
         appendShortest(out, ideal[i].frequencyMHz);
-        out += '\t';
-        appendShortest(out, ideal[i].returnLossDb);
-        out += '\t';
-        appendShortest(out, real[i].returnLossDb);
+        cell(ideal[i].returnLossDb);
+        cell(real[i].returnLossDb);
         out += '\n';
     }
-    return {true, out};
+    return out;
 }
 
 std::string batchHeader(const calc::BuildOptions &options)
@@ -414,11 +419,11 @@ std::string batchHeader(const calc::BuildOptions &options)
     return header + "\n";
 }
 
-void appendBatchRow(std::string &out, std::string_view line, const calc::BuildOptions &options)
+bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOptions &options)
 {
-    appendBatchRow(out, line);
+    const bool designed = appendBatchRow(out, line);
     if (options.ideal())
-        return;
+        return designed;
     out.pop_back();
     std::optional<BuildFigures> figures;
     if (const std::optional<input::FieldTexts> texts = batchFields(line))
@@ -446,6 +451,7 @@ void appendBatchRow(std::string &out, std::string_view line, const calc::BuildOp
         out.append(batchColumns.size(), '\t');
     }
     out += '\n';
+    return designed;
 }
 
 } // namespace velunor::report

@@ -64,19 +64,19 @@ std::string partsList(const calc::RealBuild &build);
 
 /// The texts of velunor-calc with a build: each the same as its plain form where the options
 /// are ideal, the plain text followed by the build's where they are not.
-TextOrMessage summary(const input::FieldTexts &texts, const calc::BuildOptions &options);
+TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options);
 /// The deck of the real build: standard values and a series resistor |X|/Q at f per lossy part;
 /// the load is fed through VLOADI (0 V) so that the deck also prints the transducer gain and
 /// the efficiency.
-TextOrMessage netlist(const input::FieldTexts &texts, const calc::BuildOptions &options);
+TextOrReason netlist(const input::FieldTexts &texts, const calc::BuildOptions &options);
 /// The JSON object with a "build" object after the plain keys.
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation,
     const calc::BuildOptions &options);
 /// The sweep with a third column, the return loss of the real build.
-TextOrMessage sweep(const input::FieldTexts &texts, const calc::BuildOptions &options);
+TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &options);
 /// The batch header with the build's columns.
 std::string batchHeader(const calc::BuildOptions &options);
-/// The batch row with the build's columns.
-void appendBatchRow(std::string &out, std::string_view line, const calc::BuildOptions &options);
+/// The batch row with the build's columns; true when the line gave a design.
+bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOptions &options);
 
 } // namespace velunor::report

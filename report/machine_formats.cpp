@@ -87,6 +87,17 @@ void appendBand(std::string &out, const std::optional<calc::Band> &b)
         appendOptionalNumber(out, b->highMHz);
 }
 
+// The unit of every number and shown text, keyed as the object keys them; "values" has the units
+// of the texts, and each side's element names its own.
+Json units()
+{
+    Json inputUnits = Json::object();
+    for (const std::string_view key : inputKeys)
+        inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
+    return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
+        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"}};
+}
+
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
 } // namespace
@@ -107,8 +118,8 @@ Json designObject(const input::FieldTexts &texts, const Evaluation &evaluation)
         const bool matched = e.outcome == Outcome::Matched;
         object["C"] = e.C;
         object["L"] = e.L;
-        object["generator_side"] = side(d.generatorSide, e.generatorSide);
-        object["load_side"] = side(d.loadSide, e.loadSide);
+        object["generator_side"] = side(d.generatorSide, e.generatorSideText);
+        object["load_side"] = side(d.loadSide, e.loadSideText);
         if (e.Zi && e.Zo) {
             object["Zi"] = impedance(e.Zi->re, e.Zi->im);
             object["Zo"] = impedance(e.Zo->re, e.Zo->im);
@@ -126,6 +137,7 @@ Json designObject(const input::FieldTexts &texts, const Evaluation &evaluation)
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+        object["units"] = units();
     }
     return object;
 }
@@ -169,7 +181,7 @@ std::string fieldCountMessage(std::size_t fields)
         + " invece dei 5 separati da tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.";
 }
 
-void appendBatchRow(std::string &out, std::string_view line)
+bool appendBatchRow(std::string &out, std::string_view line)
 {
     input::FieldTexts texts {};
     std::size_t fields = 0;
@@ -191,13 +203,13 @@ void appendBatchRow(std::string &out, std::string_view line)
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
         out.append("\t\t\t\t\t\n");
-        return;
+        return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
         out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\n");
-        return;
+        return false;
     }
     // One cell after a tab; the tab goes in as a character, not as a string to copy.
     const auto cell = [&out](std::string_view text) {
@@ -208,9 +220,9 @@ void appendBatchRow(std::string &out, std::string_view line)
     cell(e.C);
     cell(e.L);
     cell(kindName(d.generatorSide.kind));
-    cell(e.generatorSide);
+    cell(e.generatorSideText);
     cell(kindName(d.loadSide.kind));
-    cell(e.loadSide);
+    cell(e.loadSideText);
     if (e.Zi && e.Zo) {
         cell(e.Zi->re);
         cell(e.Zi->im);
@@ -230,26 +242,30 @@ void appendBatchRow(std::string &out, std::string_view line)
         out.append("\t\t\t\t");
     }
     out += '\n';
+    return true;
 }
 
-TextOrMessage sweep(const input::FieldTexts &texts)
+TextOrReason sweep(const input::FieldTexts &texts)
 {
-    const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    const CircuitOrReason built = buildableCircuit(evaluate(texts));
+    if (const auto *reason = std::get_if<Reason>(&built))
+        return *reason;
 
-    const calc::BuiltCircuit circuit = builtCircuit(e);
+    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
     const calc::Response r = calc::analyseResponse(circuit);
     std::string out = "# f_mhz\treturn_loss_db\n";
+    // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
+    // the batch rows do, and a frequency past the doubles leaves its row out.
     for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+        if (!std::isfinite(point.frequencyMHz))
+            continue;
         appendShortest(out, point.frequencyMHz);
         out += '\t';
-        appendShortest(out, point.returnLossDb);
+        if (std::isfinite(point.returnLossDb))
+            appendShortest(out, point.returnLossDb);
         out += '\n';
     }
-    return {true, out};
+    return out;
 }
 
 } // namespace velunor::report

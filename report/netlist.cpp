@@ -174,7 +174,7 @@ quit 0
 
 // The deck of a designed, buildable evaluation: with the shown values, or with the real parts
 // of build, a resistor for each lossy part and the load fed through a 0 V source.
-TextOrMessage deckOf(
+TextOrReason deckOf(
     const input::FieldTexts &texts, const Evaluation &e, const calc::RealBuild *build)
 {
 
@@ -190,7 +190,7 @@ TextOrMessage deckOf(
         &generator.reactiveValue, &load.resistance, &load.reactiveValue};
     if (std::ranges::any_of(numbers,
             [](const std::string *value) { return !value->empty() && !isFinitePositive(*value); }))
-        return {false, std::string(input::limitMessage(calc::Limit::OutOfRange))};
+        return Reason {std::string(input::limitMessage(calc::Limit::OutOfRange))};
 
     std::string out;
     using input::Field;
@@ -210,7 +210,7 @@ TextOrMessage deckOf(
     const std::string_view first = isWire(d.generatorSide) ? "gen"
         : noPi && isWire(d.loadSide)                       ? "load"
                                                            : "n1";
-    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSide, "gen", first,
+    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSideText, "gen", first,
         build, calc::PartRole::GeneratorSide);
     std::string_view last = first;
     if (!noPi) {
@@ -236,7 +236,7 @@ TextOrMessage deckOf(
             out.append("C2 ").append(last).append(" 0 ").append(c).append("\n");
         }
     }
-    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSide, last, "load", build,
+    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSideText, last, "load", build,
         calc::PartRole::LoadSide);
     // Two wires and no pi: the generator's terminal is the load's.
     if (noPi && isWire(d.generatorSide) && isWire(d.loadSide))
@@ -260,7 +260,7 @@ TextOrMessage deckOf(
     out.append(".ac lin 1 ").append(hertz).append(" ").append(hertz).append("\n");
     if (!build) {
         out.append(analysis);
-        return {true, out};
+        return out;
     }
     // Before "quit": the transducer gain, 4·Re(Zs)·Re(ZL)·|I_load|² for the 1 V source, and the
     // efficiency, the power into the load over the power into the network.
@@ -276,32 +276,29 @@ TextOrMessage deckOf(
     out.append("let efficiency = pload / pin\n");
     out.append("print gain_db efficiency\n");
     out.append(plain.substr(quit));
-    return {true, out};
+    return out;
 }
 
 } // namespace
 
-TextOrMessage netlist(const input::FieldTexts &texts)
+TextOrReason netlist(const input::FieldTexts &texts)
 {
     const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    if (const CircuitOrReason built = buildableCircuit(e); std::holds_alternative<Reason>(built))
+        return std::get<Reason>(built);
     return deckOf(texts, e, nullptr);
 }
 
-TextOrMessage netlist(const input::FieldTexts &texts, const calc::BuildOptions &options)
+TextOrReason netlist(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
     if (options.ideal())
         return netlist(texts);
     const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
-    const std::optional<BuildFigures> figures = buildFigures(e, options);
-    return deckOf(texts, e, figures ? &figures->build : nullptr);
+    const CircuitOrReason built = buildableCircuit(e);
+    if (std::holds_alternative<Reason>(built))
+        return std::get<Reason>(built);
+    const calc::RealBuild build = calc::realBuild(std::get<calc::BuiltCircuit>(built), options);
+    return deckOf(texts, e, &build);
 }
 
 } // namespace velunor::report

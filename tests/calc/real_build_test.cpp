@@ -24,8 +24,8 @@ BuiltCircuit startExample()
     c.Zs = {50, 30};
     c.ZL = {100, 70};
     c.frequencyMHz = 1;
-    c.generatorSide = {ElementKind::Capacitor, 5305.2};
-    c.loadSide = {ElementKind::Capacitor, 2273.6};
+    c.generatorCanceller = {ElementKind::Capacitor, 5305.2};
+    c.loadCanceller = {ElementKind::Capacitor, 2273.6};
     c.capacitancePF = 2250.8;
     c.inductanceUH = 11.254;
     return c;
@@ -60,8 +60,8 @@ BuiltCircuit withoutImaginaryParts()
     BuiltCircuit c = startExample();
     c.Zs = {50, 0};
     c.ZL = {100, 0};
-    c.generatorSide = {ElementKind::Inductor, 0};
-    c.loadSide = {ElementKind::Inductor, 0};
+    c.generatorCanceller = {ElementKind::Inductor, 0};
+    c.loadCanceller = {ElementKind::Inductor, 0};
     return c;
 }
 
@@ -71,8 +71,8 @@ BuiltCircuit equalResistances()
     c.ZL = {50, 70};
     c.capacitancePF.reset();
     c.inductanceUH.reset();
-    c.generatorSide = {ElementKind::Capacitor, 5305.2};
-    c.loadSide = {ElementKind::Inductor, 11.141};
+    c.generatorCanceller = {ElementKind::Capacitor, 5305.2};
+    c.loadCanceller = {ElementKind::Inductor, 11.141};
     return c;
 }
 
@@ -128,7 +128,7 @@ TEST(Builds, PairsWhereOnePartIsTooFarOff)
     // In E6, 2250.8 pF is 2200 pF (−2.3 %), within the series' 20 %: a single part. A
     // generator-side 2700 pF is 3300 pF alone (+22 %), beyond it: 2200 + 470 pF (−1.1 %).
     BuiltCircuit c = startExample();
-    c.generatorSide = {ElementKind::Capacitor, 2700};
+    c.generatorCanceller = {ElementKind::Capacitor, 2700};
     BuildOptions o = series(Series::E6, Series::E6);
     o.pairs = true;
     const RealBuild build = realBuild(c, o);

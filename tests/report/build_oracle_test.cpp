@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <variant>
 
 using namespace velunor;
 
@@ -128,8 +129,9 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
     options.qL = c.qL;
     options.qC = c.qC;
     options.pairs = c.pairs;
-    const report::TextOrMessage deck = report::netlist(c.texts, options);
-    ASSERT_TRUE(deck.ok) << deck.text;
+    const report::TextOrReason result = report::netlist(c.texts, options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    const std::string &deck = std::get<std::string>(result);
     const std::optional<report::BuildFigures> figures
         = report::buildFigures(report::evaluate(c.texts), options);
     ASSERT_TRUE(figures);
@@ -138,15 +140,15 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
     std::size_t lossy = 0;
     for (const calc::RealPart &part : figures->build.parts)
         lossy += std::isfinite(part.kind == calc::ElementKind::Capacitor ? c.qC : c.qL) ? 1 : 0;
-    const std::string subcircuit = deck.text.substr(
-        deck.text.find(".subckt"), deck.text.find(".ends") - deck.text.find(".subckt"));
+    const std::string subcircuit
+        = deck.substr(deck.find(".subckt"), deck.find(".ends") - deck.find(".subckt"));
     std::size_t resistors = 0;
     for (std::size_t at = subcircuit.find("\nR"); at != std::string::npos;
          at = subcircuit.find("\nR", at + 1))
         ++resistors;
     EXPECT_EQ(resistors, lossy);
 
-    const Simulation s = simulate(deck.text, c.name);
+    const Simulation s = simulate(deck, c.name);
     ASSERT_TRUE(s.ran) << s.output;
     EXPECT_NEAR(figures->point.returnLossDb, s.returnLossDb, 0.01);
     EXPECT_NEAR(figures->point.gainDb, s.gainDb, 0.01);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <variant>
 
 using namespace velunor;
 
@@ -130,8 +131,12 @@ TEST_P(IdealSettings, ChangeNoText)
     ideal.builds = 3;
     ideal.seed = 99;
     ideal.pairs = true;
-    const auto same = [](const report::TextOrMessage &a, const report::TextOrMessage &b) {
-        return a.ok == b.ok && a.text == b.text;
+    const auto same = [](const report::TextOrReason &a, const report::TextOrReason &b) {
+        if (a.index() != b.index())
+            return false;
+        if (const auto *text = std::get_if<std::string>(&a))
+            return *text == std::get<std::string>(b);
+        return std::get<report::Reason>(a).message == std::get<report::Reason>(b).message;
     };
     EXPECT_TRUE(same(report::summary(texts, ideal), report::summary(texts)));
     EXPECT_TRUE(same(report::netlist(texts, ideal), report::netlist(texts)));
