@@ -344,7 +344,8 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
     Json &parts = build["parts"] = Json::array();
     for (const calc::RealPart &part : figures.build.parts) {
         Json entry {{"element", std::string(partKey(part.role))}, {"ideal", part.ideal},
-            {"standard", part.value}, {"error_percent", part.errorPercent}};
+            {"standard", part.value}, {"error_percent", part.errorPercent},
+            {"unit", part.kind == ElementKind::Capacitor ? "pF" : "uH"}};
         if (part.pair)
             entry["pair"] = Json::array({part.pair->larger.value, part.pair->smaller.value});
         parts.push_back(entry);
