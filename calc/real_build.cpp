@@ -76,7 +76,8 @@ std::vector<double> tolerances(const RealBuild &build, const BuildOptions &optio
 }
 
 // The return loss at f with each part at values[i].
-double returnLossWith(CircuitModel &model, const RealBuild &build, const std::vector<double> &values)
+double returnLossWith(
+    CircuitModel &model, const RealBuild &build, const std::vector<double> &values)
 {
     for (std::size_t i = 0; i < build.parts.size(); ++i) {
         const RealPart &part = build.parts[i];
@@ -186,7 +187,8 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
     for (std::size_t corner = 0; corner < (std::size_t {1} << k); ++corner) {
         for (std::size_t i = 0; i < k; ++i)
             values[i] = build.parts[i].value * (1 + ((corner >> i) & 1 ? t[i] : -t[i]));
-        figures.worstCornerDb = std::min(figures.worstCornerDb, returnLossWith(model, build, values));
+        figures.worstCornerDb
+            = std::min(figures.worstCornerDb, returnLossWith(model, build, values));
     }
 
     double costliest = std::numeric_limits<double>::infinity();

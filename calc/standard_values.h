@@ -10,8 +10,8 @@ namespace velunor::calc {
 enum class Series { E6, E12, E24, E48, E96, E192 };
 
 /// Every series, from the coarsest to the finest.
-inline constexpr Series allSeries[] = {
-    Series::E6, Series::E12, Series::E24, Series::E48, Series::E96, Series::E192};
+inline constexpr Series allSeries[]
+    = {Series::E6, Series::E12, Series::E24, Series::E48, Series::E96, Series::E192};
 
 /// The series' name as the standard writes it: "E6" … "E192".
 std::string_view seriesName(Series series);

@@ -127,8 +127,8 @@ struct Options
 };
 
 // The options of the real build that take a value, "--ql 100" or "--ql=100".
-constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c",
-    "--series-l", "--ql", "--qc", "--tolerance-c", "--tolerance-l", "--builds", "--seed"};
+constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
+    "--ql", "--qc", "--tolerance-c", "--tolerance-l", "--builds", "--seed"};
 
 // Reads the value of one build option into options; the message where it is refused.
 std::optional<std::string> readBuildOption(std::string_view name, std::string_view value,
@@ -319,8 +319,8 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return static_cast<int>(
-            cli::runBatch(options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
+        return static_cast<int>(cli::runBatch(
+            options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
         return printTextOrMessage(report::summary(texts, options->build));
     case Mode::Spice:

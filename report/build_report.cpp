@@ -61,15 +61,15 @@ struct Prefix
     std::string_view symbol;
 };
 
-constexpr std::array<Prefix, 6> prefixes {{
-    {-15, "f"}, {-12, "p"}, {-9, "n"}, {-6, "µ"}, {-3, "m"}, {0, ""}}};
+constexpr std::array<Prefix, 6> prefixes {
+    {{-15, "f"}, {-12, "p"}, {-9, "n"}, {-6, "µ"}, {-3, "m"}, {0, ""}}};
 
 constexpr std::array<std::string_view, 9> batchColumns {"build_return_loss_db", "build_gain_db",
     "build_efficiency", "build_yield_10db", "build_yield_20db", "build_rl_median_db",
     "build_rl_p5_db", "build_worst_corner_db", "build_most_sensitive"};
 
-void appendLine(std::string &out, std::string_view caption, std::string_view text,
-    std::string_view unit = {})
+void appendLine(
+    std::string &out, std::string_view caption, std::string_view text, std::string_view unit = {})
 {
     out.append(caption).append("\t").append(text);
     if (!unit.empty())
@@ -248,14 +248,14 @@ std::string partsListValue(double value, calc::ElementKind kind)
             digits += c;
     int exponent = 0;
     const std::string_view power = scientific.substr(e + 1);
-    std::from_chars(power.data() + (power.starts_with('+') ? 1 : 0), power.data() + power.size(),
-        exponent);
+    std::from_chars(
+        power.data() + (power.starts_with('+') ? 1 : 0), power.data() + power.size(), exponent);
     exponent += kind == ElementKind::Capacitor ? -12 : -6;
 
     // The prefix that leaves one to three digits before the point, within femto to units.
     const int wanted = static_cast<int>(std::floor(exponent / 3.0)) * 3;
-    const Prefix &prefix = *std::ranges::find_if(prefixes,
-        [&](const Prefix &p) { return p.exponent >= std::clamp(wanted, -15, 0); });
+    const Prefix &prefix = *std::ranges::find_if(
+        prefixes, [&](const Prefix &p) { return p.exponent >= std::clamp(wanted, -15, 0); });
     const int before = exponent - prefix.exponent + 1; // digits before the point
     std::string text;
     if (before <= 0) {
@@ -308,10 +308,10 @@ std::string buildLines(const BuildFigures &figures)
         appendLine(out, "Resa a 10 dB", fixedText(100 * t->yield10dB, 2), "[%]");
         appendLine(out, "Resa a 20 dB", fixedText(100 * t->yield20dB, 2), "[%]");
         appendLine(out, "Perdita di ritorno mediana", decibelText(t->medianDb), "[dB]");
-        appendLine(out, "Perdita di ritorno al 5° percentile", decibelText(t->percentile5Db),
-            "[dB]");
-        appendLine(out, "Perdita di ritorno peggiore agli estremi", decibelText(t->worstCornerDb),
-            "[dB]");
+        appendLine(
+            out, "Perdita di ritorno al 5° percentile", decibelText(t->percentile5Db), "[dB]");
+        appendLine(
+            out, "Perdita di ritorno peggiore agli estremi", decibelText(t->worstCornerDb), "[dB]");
         appendLine(out, "Componente più sensibile", partCaption(t->mostSensitive));
     }
     return out;
@@ -390,8 +390,8 @@ TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &opt
     const calc::Response r = calc::analyseResponse(circuit);
     const std::vector<calc::ResponsePoint> ideal
         = calc::sweepResponse(circuit, r.range, sweepPoints);
-    const std::vector<calc::ResponsePoint> real = calc::sweepModel(
-        calc::modelOf(calc::realBuild(circuit, options)), r.range, sweepPoints);
+    const std::vector<calc::ResponsePoint> real
+        = calc::sweepModel(calc::modelOf(calc::realBuild(circuit, options)), r.range, sweepPoints);
     std::string out = "# f_mhz\treturn_loss_db\tbuild_return_loss_db\n";
     const auto cell = [&out](double dB) {
         out += '\t';

@@ -155,8 +155,8 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
     return jsonText(designObject(texts, evaluation));
 }
 
-std::string json(const input::FieldTexts &texts, const Evaluation &evaluation,
-    const calc::BuildOptions &options)
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const calc::BuildOptions &options)
 {
     if (options.ideal())
         return json(texts, evaluation);

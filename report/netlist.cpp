@@ -98,8 +98,8 @@ void appendSeriesElement(std::string &out, std::string_view name, std::string_vi
         out.append("* ").append(side).append(
             capacitor ? ": condensatore in serie da " : ": induttore in serie da ");
         out.append(shown).append(capacitor ? " pF calcolati; " : " uH calcolati; ");
-        appendRealElement(out, std::string(capacitor ? "C" : "L") + std::string(name), *part,
-            *build, from, to);
+        appendRealElement(
+            out, std::string(capacitor ? "C" : "L") + std::string(name), *part, *build, from, to);
         return;
     }
     out.append("* ").append(side).append(

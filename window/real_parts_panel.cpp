@@ -127,14 +127,13 @@ std::optional<calc::BuildOptions> RealPartsPanel::options()
     options.seriesC = series(m_seriesC);
     options.seriesL = series(m_seriesL);
     // The first refused field, in the order of the fields.
-    std::optional<std::string> message = report::readQuality(
-        utf8(m_qualityC->text()), ElementKind::Capacitor, options.qC);
+    std::optional<std::string> message
+        = report::readQuality(utf8(m_qualityC->text()), ElementKind::Capacitor, options.qC);
     if (!message)
         message = report::readTolerance(
             utf8(m_toleranceC->text()), ElementKind::Capacitor, options.toleranceCPercent);
     if (!message)
-        message
-            = report::readQuality(utf8(m_qualityL->text()), ElementKind::Inductor, options.qL);
+        message = report::readQuality(utf8(m_qualityL->text()), ElementKind::Inductor, options.qL);
     if (!message)
         message = report::readTolerance(
             utf8(m_toleranceL->text()), ElementKind::Inductor, options.toleranceLPercent);

@@ -121,8 +121,7 @@ void ResponseWindow::showBuild()
         m_summary->setText(ideal);
         return;
     }
-    m_plot->setSecondCurve(
-        calc::sweepModel(calc::modelOf(build), m_response.range, sweepPoints),
+    m_plot->setSecondCurve(calc::sweepModel(calc::modelOf(build), m_response.range, sweepPoints),
         QStringLiteral("Componenti reali"));
     const calc::OperatingPoint point = calc::buildOperatingPoint(build);
     QString text = QStringLiteral("Componenti reali: perdita di ritorno a %1 MHz: %2 dB; "

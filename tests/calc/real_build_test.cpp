@@ -91,8 +91,8 @@ const BuildCase buildCases[] = {
             {PartRole::LoadSide, 2273.6, 2200}}},
     {"inductors_only_from_a_series", startExample, series(std::nullopt, Series::E96),
         {{PartRole::CapacitorAtGenerator, 2250.8, 2250.8}, {PartRole::Inductor, 11.254, 11.3},
-            {PartRole::CapacitorAtLoad, 2250.8, 2250.8},
-            {PartRole::GeneratorSide, 5305.2, 5305.2}, {PartRole::LoadSide, 2273.6, 2273.6}}},
+            {PartRole::CapacitorAtLoad, 2250.8, 2250.8}, {PartRole::GeneratorSide, 5305.2, 5305.2},
+            {PartRole::LoadSide, 2273.6, 2273.6}}},
     {"wires_stay_wires", withoutImaginaryParts, series(Series::E24, Series::E24),
         {{PartRole::CapacitorAtGenerator, 2250.8, 2200}, {PartRole::Inductor, 11.254, 11},
             {PartRole::CapacitorAtLoad, 2250.8, 2200}}},
@@ -204,8 +204,8 @@ TEST_P(Ranks, MedianAndFifthPercentileAreKthSmallest)
 // ⌈0.5·N⌉ and ⌈0.05·N⌉ by hand.
 INSTANTIATE_TEST_SUITE_P(Builds, Ranks,
     ::testing::Values(RankCase {1, 1, 1}, RankCase {2, 1, 1}, RankCase {3, 2, 1},
-        RankCase {20, 10, 1}, RankCase {21, 11, 2}, RankCase {100, 50, 5},
-        RankCase {101, 51, 6}, RankCase {10000, 5000, 500}));
+        RankCase {20, 10, 1}, RankCase {21, 11, 2}, RankCase {100, 50, 5}, RankCase {101, 51, 6},
+        RankCase {10000, 5000, 500}));
 
 TEST(Draws, TheSameSeedGivesTheSameBuilds)
 {

@@ -26,8 +26,8 @@ const SeriesCase seriesCases[] = {
     {Series::E6, "E6", {10, 15, 22, 33, 47, 68}, 20},
     {Series::E12, "E12", {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82}, 10},
     {Series::E24, "E24",
-        {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75,
-            82, 91},
+        {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82,
+            91},
         5},
     {Series::E48, "E48",
         {100, 105, 110, 115, 121, 127, 133, 140, 147, 154, 162, 169, 178, 187, 196, 205, 215, 226,
@@ -80,7 +80,8 @@ TEST_P(SeriesTable, EveryValueSnapsToItself)
     const int places = c.digits.front() == 10 ? 1 : 2;
     for (int decade = -14; decade <= 4; ++decade)
         for (const int d : c.digits) {
-            const double value = std::stod(std::to_string(d) + "e" + std::to_string(decade - places));
+            const double value
+                = std::stod(std::to_string(d) + "e" + std::to_string(decade - places));
             const std::optional<StandardValue> s = nearestStandard(value, c.series);
             ASSERT_TRUE(s) << value;
             EXPECT_EQ(s->value, value);

@@ -139,43 +139,55 @@ const ArgumentCase argumentCases[] = {
         nullptr, "La frequenza f deve essere diversa da zero.\n"},
     {"build_option_with_equals", {"--ql=100", "--series-l=E6", "50", "30", "100", "70", "1"}, 0,
         nullptr, "L\t10 µH\t-11.14 %", ""},
-    {"build_series_of_one_kind_wins", {"--series-c", "E6", "--series", "E24", "50", "30", "100",
-        "70", "1"}, 0, nullptr, "-Im(Zs)\t4.7 nF\t-11.41 %", ""},
+    {"build_series_of_one_kind_wins",
+        {"--series-c", "E6", "--series", "E24", "50", "30", "100", "70", "1"}, 0, nullptr,
+        "-Im(Zs)\t4.7 nF\t-11.41 %", ""},
     {"build_spice_has_the_loss_resistor", {"--spice", "--ql", "100", "50", "30", "100", "70", "1"},
         0, nullptr, "RL1 L1r n2 0.70710967456232", ""},
     {"build_sweep_has_its_column", {"--sweep", "--series", "E24", "50", "30", "100", "70", "1"}, 0,
         nullptr, "# f_mhz\treturn_loss_db\tbuild_return_loss_db", ""},
-    {"build_ideal_options_change_nothing", {"--builds", "5", "--seed", "3", "--tolerance-c", "0",
-        "--ql", "inf", "50", "30", "100", "70", "1"}, 0, startSummary, nullptr, ""},
+    {"build_ideal_options_change_nothing",
+        {"--builds", "5", "--seed", "3", "--tolerance-c", "0", "--ql", "inf", "50", "30", "100",
+            "70", "1"},
+        0, startSummary, nullptr, ""},
     {"build_quality_zero", {"--ql", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: Il fattore di merito QL degli induttori deve essere un numero maggiore di "
-        "zero (vuoto o inf: senza perdite); \"0\" non lo è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "zero (vuoto o inf: senza perdite); \"0\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_quality_negative", {"--qc", "-3", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: Il fattore di merito QC dei condensatori deve essere un numero maggiore di "
-        "zero (vuoto o inf: senza perdite); \"-3\" non lo è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
-    {"build_tolerance_above_fifty", {"--tolerance-c", "50.5", "50", "30", "100", "70", "1"}, 2,
-        "", nullptr,
+        "zero (vuoto o inf: senza perdite); \"-3\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_above_fifty", {"--tolerance-c", "50.5", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
         "velunor-calc: La tolleranza dei condensatori deve essere un numero da 0 a 50 (per "
-        "cento); \"50.5\" non lo è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "cento); \"50.5\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_tolerance_negative", {"--tolerance-l", "-1", "50", "30", "100", "70", "1"}, 2, "",
         nullptr,
         "velunor-calc: La tolleranza degli induttori deve essere un numero da 0 a 50 (per "
-        "cento); \"-1\" non lo è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "cento); \"-1\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_unknown_series", {"--series", "E25", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: Serie sconosciuta: \"E25\". Le serie di valori normalizzati sono E6, E12, "
-        "E24, E48, E96 ed E192.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "E24, E48, E96 ed E192.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_no_builds", {"--builds", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; \"0\" "
-        "non lo è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_too_many_builds", {"--builds", "10000001", "50", "30", "100", "70", "1"}, 2, "",
         nullptr,
         "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; "
-        "\"10000001\" non lo è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "\"10000001\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_bad_seed", {"--seed", "-1", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: Il seme deve essere un intero da 0 a 18446744073709551615; \"-1\" non lo "
-        "è.\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"build_option_without_value", {"50", "30", "100", "70", "1", "--ql"}, 2, "", nullptr,
-        "velunor-calc: l'opzione --ql vuole un valore\n" "Prova \"velunor-calc --help\" per saperne di più.\n"},
+        "velunor-calc: l'opzione --ql vuole un valore\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
 };
 
 class ArgumentTest : public testing::TestWithParam<ArgumentCase>
@@ -229,21 +241,21 @@ TEST(BuildTest, SummaryAddsTheBuildsLines)
     EXPECT_EQ(r.out,
         std::string(startSummary)
             + "C lato generatore\t2.2 nF\t-2.26 %\n"
-        "L\t11 µH\t-2.26 %\n"
-        "C lato carico\t2.2 nF\t-2.26 %\n"
-        "-Im(Zs)\t5.1 nF\t-3.87 %\n"
-        "-Im(ZL)\t2.2 nF\t-3.24 %\n"
-        "Perdita di ritorno della realizzazione\t29.87\t[dB]\n"
-        "Perdita di inserzione\t0.11\t[dB]\n"
-        "Rendimento\t97.65\t[%]\n"
-        "Realizzazioni\t10000\n"
-        "Seme\t1\n"
-        "Resa a 10 dB\t100.00\t[%]\n"
-        "Resa a 20 dB\t99.15\t[%]\n"
-        "Perdita di ritorno mediana\t27.44\t[dB]\n"
-        "Perdita di ritorno al 5° percentile\t21.41\t[dB]\n"
-        "Perdita di ritorno peggiore agli estremi\t17.07\t[dB]\n"
-        "Componente più sensibile\tL\n");
+              "L\t11 µH\t-2.26 %\n"
+              "C lato carico\t2.2 nF\t-2.26 %\n"
+              "-Im(Zs)\t5.1 nF\t-3.87 %\n"
+              "-Im(ZL)\t2.2 nF\t-3.24 %\n"
+              "Perdita di ritorno della realizzazione\t29.87\t[dB]\n"
+              "Perdita di inserzione\t0.11\t[dB]\n"
+              "Rendimento\t97.65\t[%]\n"
+              "Realizzazioni\t10000\n"
+              "Seme\t1\n"
+              "Resa a 10 dB\t100.00\t[%]\n"
+              "Resa a 20 dB\t99.15\t[%]\n"
+              "Perdita di ritorno mediana\t27.44\t[dB]\n"
+              "Perdita di ritorno al 5° percentile\t21.41\t[dB]\n"
+              "Perdita di ritorno peggiore agli estremi\t17.07\t[dB]\n"
+              "Componente più sensibile\tL\n");
 }
 
 TEST(BuildTest, BatchAppendsTheBuildsColumns)
@@ -264,9 +276,7 @@ TEST(BuildTest, BatchAppendsTheBuildsColumns)
                                  "build_rl_median_db\tbuild_rl_p5_db\tbuild_worst_corner_db\t"
                                  "build_most_sensitive"))
         << header;
-    const auto cells = [](const std::string &line) {
-        return std::ranges::count(line, '\t') + 1;
-    };
+    const auto cells = [](const std::string &line) { return std::ranges::count(line, '\t') + 1; };
     EXPECT_EQ(cells(row), 30);
     EXPECT_EQ(cells(refused), 30);
     // The yields of the draws' oracle, and the inductor as the costliest part.

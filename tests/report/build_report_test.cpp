@@ -164,8 +164,8 @@ TEST(BuildTexts, JsonOfAnUnbuildableDesignHasANullBuild)
     const std::string text = report::json(texts, report::evaluate(texts), options);
     EXPECT_NE(text.find("\"build\": null"), std::string::npos) << text;
     const input::FieldTexts refused {"50", "30", "100", "", "1"};
-    EXPECT_EQ(report::json(refused, report::evaluate(refused), options).find("build"),
-        std::string::npos);
+    EXPECT_EQ(
+        report::json(refused, report::evaluate(refused), options).find("build"), std::string::npos);
 }
 
 } // namespace

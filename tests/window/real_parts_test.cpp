@@ -131,8 +131,8 @@ void RealPartsTest::startsWithTheCalculatedValues()
     QCOMPARE(responseWindow()->findChild<QComboBox *>("SeriesL")->count(), 7);
     QCOMPARE(summaryText(), startSummary);
     QVERIFY(plot()->secondPoints().empty());
-    QCOMPARE(column(0),
-        QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)", "-Im(ZL)"}));
+    QCOMPARE(
+        column(0), QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)", "-Im(ZL)"}));
     const QStringList calculated {
         "2.2508 nF", QString::fromUtf8("11.254 µH"), "2.2508 nF", "5.3052 nF", "2.2736 nF"};
     QCOMPARE(column(1), calculated);
@@ -155,27 +155,47 @@ void RealPartsTest::settingsDriveTheBuild_data()
     const QString e24Parts[] = {"2.2 nF", QString::fromUtf8("11 µH"), "2.2 nF", "5.1 nF", "2.2 nF"};
     // ngspice: RL 29.8687 dB, gain −0.10775 dB.
     QTest::newRow("E24, QL 100, QC 1000")
-        << "E24" << "E24" << "100" << "1000" << "" << ""
+        << "E24"
+        << "E24"
+        << "100"
+        << "1000"
+        << ""
+        << ""
         << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 29.87 dB; perdita di "
                              "inserzione: 0.11 dB")
         << QStringList(std::begin(e24Parts), std::end(e24Parts)) << 29.8687;
     // The same with ±5 %: 9915 of the 10⁴ builds reach 20 dB (the draws' oracle agrees).
     QTest::newRow("E24, QL 100, QC 1000, 5 %")
-        << "E24" << "E24" << "100" << "1000" << "5" << "5"
+        << "E24"
+        << "E24"
+        << "100"
+        << "1000"
+        << "5"
+        << "5"
         << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 29.87 dB; perdita di "
                              "inserzione: 0.11 dB; resa a 20 dB: 99.2 %")
         << QStringList(std::begin(e24Parts), std::end(e24Parts)) << 29.8687;
     // ngspice: RL 39.5877 dB, gain −0.09164 dB.
     QTest::newRow("calculated values, QL 100")
-        << "Valori calcolati" << "Valori calcolati" << "100" << "" << "" << ""
+        << "Valori calcolati"
+        << "Valori calcolati"
+        << "100"
+        << ""
+        << ""
+        << ""
         << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 39.59 dB; perdita di "
                              "inserzione: 0.09 dB")
-        << QStringList({"2.2508 nF", QString::fromUtf8("11.254 µH"), "2.2508 nF", "5.3052 nF",
-               "2.2736 nF"})
+        << QStringList(
+               {"2.2508 nF", QString::fromUtf8("11.254 µH"), "2.2508 nF", "5.3052 nF", "2.2736 nF"})
         << 39.5877;
     // ngspice: RL 19.2119 dB, gain −0.05239 dB.
     QTest::newRow("capacitors E12, inductors E6")
-        << "E12" << "E6" << "" << "" << "" << ""
+        << "E12"
+        << "E6"
+        << ""
+        << ""
+        << ""
+        << ""
         << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 19.21 dB; perdita di "
                              "inserzione: 0.05 dB")
         << QStringList({"2.2 nF", QString::fromUtf8("10 µH"), "2.2 nF", "5.6 nF", "2.2 nF"})
@@ -210,9 +230,8 @@ void RealPartsTest::settingsDriveTheBuild()
     // At the swept frequency nearest to f (within 0.12 %), the real build's curve is the
     // build's return loss, far below the ideal curve's.
     const auto &ideal = plot()->points();
-    const auto nearest = std::ranges::min_element(ideal, {}, [](const auto &point) {
-        return std::fabs(std::log(point.frequencyMHz));
-    });
+    const auto nearest = std::ranges::min_element(
+        ideal, {}, [](const auto &point) { return std::fabs(std::log(point.frequencyMHz)); });
     const auto at = static_cast<std::size_t>(nearest - ideal.begin());
     QVERIFY(std::fabs(plot()->secondPoints().at(at).returnLossDb - buildDb) < 1.0);
     QVERIFY(ideal.at(at).returnLossDb > buildDb + 10);
