@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -40,8 +41,9 @@ using calc::Series;
 const BuildOracleCase cases[] = {
     {"start_example_e24", {"50", "30", "100", "70", "1"}, Series::E24, Series::E24, 100, 1000,
         false},
-    {"start_example_e6_pairs", {"50", "30", "100", "70", "1"}, Series::E6, Series::E6, 100, 1000,
-        true},
+    // At 0.8336 MHz the shunt capacitors are 2700.1 pF: 2200 + 470 pF in E6.
+    {"start_example_e6_pairs", {"50", "30", "100", "70", "0.8336"}, Series::E6, Series::E6, 100,
+        1000, true},
     {"whip_160m_lossy", {"50", "0", "4", "-800", "1.85"}, std::nullopt, std::nullopt, 100, 1000,
         false},
     {"whip_160m_e24", {"50", "0", "4", "-800", "1.85"}, Series::E24, Series::E24, 100, 1000, false},
@@ -144,6 +146,10 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
          at = subcircuit.find("\nR", at + 1))
         ++resistors;
     EXPECT_EQ(resistors, lossy);
+
+    if (c.pairs)
+        EXPECT_TRUE(std::ranges::any_of(figures->build.parts,
+            [](const calc::RealPart &part) { return part.pair.has_value(); }));
 
     const Simulation s = simulate(deck, c.name);
     ASSERT_TRUE(s.ran) << s.output;
