@@ -147,9 +147,10 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
         ++resistors;
     EXPECT_EQ(resistors, lossy);
 
-    if (c.pairs)
+    if (c.pairs) {
         EXPECT_TRUE(std::ranges::any_of(figures->build.parts,
             [](const calc::RealPart &part) { return part.pair.has_value(); }));
+    }
 
     const Simulation s = simulate(deck, c.name);
     ASSERT_TRUE(s.ran) << s.output;
