@@ -74,6 +74,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
 
     m_parts = new QTableWidget(0, 4, this);
     m_parts->setObjectName(QStringLiteral("PartsTable"));
+    m_parts->setAccessibleName(QStringLiteral("Elenco dei componenti"));
     m_parts->setHorizontalHeaderLabels({QStringLiteral("Elemento"), QStringLiteral("Calcolato"),
         QStringLiteral("Di serie"), QStringLiteral("Errore")});
     m_parts->verticalHeader()->hide();
@@ -85,19 +86,37 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     connect(copy, &QAction::triggered, this, [this] { copyPartsList(); });
     m_parts->addAction(copy);
 
+    // Each field with its caption, which is also its name for a screen reader.
+    struct Row
+    {
+        QWidget *field;
+        QString caption;
+        QString accessibleName;
+    };
+    const Row rows[2][3] = {
+        {{m_seriesC, QStringLiteral("Serie dei condensatori"),
+             QStringLiteral("Serie dei condensatori")},
+            {m_qualityC, QStringLiteral("QC"),
+                QStringLiteral("Fattore di merito QC dei condensatori")},
+            {m_toleranceC, QStringLiteral("Tolleranza [%]"),
+                QStringLiteral("Tolleranza dei condensatori in percento")}},
+        {{m_seriesL, QStringLiteral("Serie degli induttori"),
+             QStringLiteral("Serie degli induttori")},
+            {m_qualityL, QStringLiteral("QL"),
+                QStringLiteral("Fattore di merito QL degli induttori")},
+            {m_toleranceL, QStringLiteral("Tolleranza [%]"),
+                QStringLiteral("Tolleranza degli induttori in percento")}},
+    };
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Serie dei condensatori"), this), 0, 0);
-    fields->addWidget(m_seriesC, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("QC"), this), 0, 2);
-    fields->addWidget(m_qualityC, 0, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Tolleranza [%]"), this), 0, 4);
-    fields->addWidget(m_toleranceC, 0, 5);
-    fields->addWidget(new QLabel(QStringLiteral("Serie degli induttori"), this), 1, 0);
-    fields->addWidget(m_seriesL, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("QL"), this), 1, 2);
-    fields->addWidget(m_qualityL, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Tolleranza [%]"), this), 1, 4);
-    fields->addWidget(m_toleranceL, 1, 5);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const Row &row = rows[r][c];
+            auto *caption = new QLabel(row.caption, this);
+            caption->setBuddy(row.field);
+            row.field->setAccessibleName(row.accessibleName);
+            fields->addWidget(caption, r, 2 * c);
+            fields->addWidget(row.field, r, 2 * c + 1);
+        }
     fields->setColumnStretch(6, 1);
 
     auto *layout = new QVBoxLayout(this);

@@ -138,6 +138,12 @@ void RealPartsTest::startsWithTheCalculatedValues()
     QCOMPARE(column(1), calculated);
     QCOMPARE(column(2), calculated);
     QCOMPARE(column(3), QStringList(5, "+0.00 %"));
+    // A screen reader names each field.
+    QCOMPARE(field(*responseWindow(), "QualityL")->accessibleName(),
+        "Fattore di merito QL degli induttori");
+    QCOMPARE(field(*responseWindow(), "ToleranceC")->accessibleName(),
+        "Tolleranza dei condensatori in percento");
+    QCOMPARE(partsTable()->accessibleName(), "Elenco dei componenti");
 }
 
 void RealPartsTest::settingsDriveTheBuild_data()
