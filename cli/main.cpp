@@ -53,13 +53,13 @@ Opzioni:
   --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
                  processore); le righe di risultati escono nello stesso ordine
 
-Componenti reali (in ogni modo; senza di esse ogni uscita resta quella dei valori calcolati):
+Componenti reali, in ogni modo (senza di esse ogni uscita resta com'è):
   --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
                      o E192 (IEC 60063), il valore più vicino in scala logaritmica
   --series-c SERIE   la serie dei soli condensatori
   --series-l SERIE   la serie dei soli induttori
-  --pairs            due componenti della serie (in parallelo i condensatori, in serie
-                     gli induttori) dove uno solo si scosta più della tolleranza della serie
+  --pairs            due componenti della serie (condensatori in parallelo, induttori
+                     in serie) dove uno solo si scosta più della tolleranza della serie
   --ql Q             il fattore di merito degli induttori (resistenza in serie X/Q)
   --qc Q             il fattore di merito dei condensatori
   --tolerance-c PCT  la tolleranza dei condensatori, da 0 a 50 %
