@@ -5,7 +5,9 @@
 // The arguments are parsed by hand: the values are numbers such as "-20" and "-.5" that must
 // not be taken for options, and every message is Italian.
 
+#include "cli/measured_files.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +29,9 @@ enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
     = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --load FILE RE_ZS IM_ZS F
+     velunor-calc [--json | --spice | --sweep] --source FILE RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --source FILE --load FILE F
      velunor-calc --batch < PROGETTI
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
@@ -44,6 +49,9 @@ Opzioni:
                  tabulazioni, sull'intervallo della finestra "Risposta in frequenza"
   --batch        legge dallo standard input un progetto per riga (cinque campi separati
                  da tabulazioni) e scrive una riga di risultati per ciascuno
+  --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
+                 .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
+  --source FILE  il generatore misurato, da un file Touchstone come per --load
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -96,7 +104,21 @@ struct Options
 {
     Mode mode = Mode::Summary;
     std::vector<std::string_view> values;
+    std::optional<std::string_view> sourceFile; ///< --source FILE
+    std::optional<std::string_view> loadFile; ///< --load FILE
 };
+
+// How many values a run takes, and the usage that names them.
+std::pair<std::size_t, std::string_view> wantedValues(const Options &options)
+{
+    if (options.sourceFile && options.loadFile)
+        return {1, "serve un valore, F"};
+    if (options.loadFile)
+        return {3, "servono tre valori, RE_ZS IM_ZS F"};
+    if (options.sourceFile)
+        return {3, "servono tre valori, RE_ZL IM_ZL F"};
+    return {5, "servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F"};
+}
 
 constexpr std::array<std::pair<std::string_view, Mode>, 8> optionNames {{
     {"--json", Mode::Json},
@@ -127,6 +149,21 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
+        if (argument == "--load" || argument == "--source") {
+            std::optional<std::string_view> &file
+                = argument == "--load" ? options.loadFile : options.sourceFile;
+            if (file) {
+                exitCode = usageError(std::string(argument) + " si può dare una volta sola");
+                return std::nullopt;
+            }
+            if (i + 1 >= argc) {
+                exitCode
+                    = usageError(std::string(argument) + " vuole il nome di un file Touchstone");
+                return std::nullopt;
+            }
+            file = argv[++i];
+            continue;
+        }
         const auto *known = std::ranges::find_if(
             optionNames, [&](const auto &entry) { return entry.first == argument; });
         if (known == optionNames.end()) {
@@ -150,15 +187,19 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
     }
+    if (options.mode == Mode::Batch && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("--batch non si usa con --load o --source");
+        return std::nullopt;
+    }
     if (options.mode == Mode::Batch && !options.values.empty()) {
         exitCode = usageError("--batch legge i progetti dallo standard input e non vuole valori "
                               "sulla riga di comando");
         return std::nullopt;
     }
-    if (options.mode != Mode::Batch && options.values.size() != 5) {
-        exitCode
-            = usageError("servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F; ne sono stati dati "
-                + std::to_string(options.values.size()));
+    if (const auto [wanted, usage] = wantedValues(options);
+        options.mode != Mode::Batch && options.values.size() != wanted) {
+        exitCode = usageError(
+            std::string(usage) + "; ne sono stati dati " + std::to_string(options.values.size()));
         return std::nullopt;
     }
     return options;
@@ -242,6 +283,17 @@ int main(int argc, char **argv)
     input::FieldTexts texts {};
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
+    // With a measured generator or load, its Re and Im come from the file at f.
+    cli::MeasuredRun measured;
+    if (options->sourceFile || options->loadFile) {
+        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        if (!measured.ok) {
+            printError(measured.message);
+            return finish(measured.exitCode);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts.at(i) = measured.texts.at(i);
+    }
 
     switch (options->mode) {
     case Mode::Help:
@@ -257,10 +309,10 @@ int main(int argc, char **argv)
     case Mode::Spice:
         return printTextOrMessage(report::netlist(texts));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts));
+        return printTextOrMessage(report::sweep(texts, measured.terminals));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation));
+        write(report::json(texts, evaluation, measured.terminals));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

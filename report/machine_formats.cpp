@@ -2,6 +2,7 @@
 // Their keys and columns are fixed; the man page of velunor-calc lists them.
 
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "report/number_text.h"
 
 #include <nlohmann/json.hpp>
@@ -88,9 +89,22 @@ void appendBand(std::string &out, const std::optional<calc::Band> &b)
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
+Json measuredFile(const MeasuredTerminal &terminal)
+{
+    return Json {{"path", terminal.path}, {"points", terminal.points},
+        {"f_min_mhz", terminal.lowestMHz}, {"f_max_mhz", terminal.highestMHz},
+        {"re", terminal.atDesign.re}, {"im", terminal.atDesign.im}};
+}
+
 } // namespace
 
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    return json(texts, evaluation, MeasuredTerminals {});
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -119,11 +133,15 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
             values["Zi"] = impedanceValue(d.match->Zi);
             values["Zo"] = impedanceValue(d.match->Zo);
         }
-        const std::optional<calc::Response> r = response(e);
+        const std::optional<calc::Response> r = response(e, measured);
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
     }
+    if (measured.source)
+        object["source_file"] = measuredFile(*measured.source);
+    if (measured.load)
+        object["load_file"] = measuredFile(*measured.load);
     // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -206,6 +224,11 @@ void appendBatchRow(std::string &out, std::string_view line)
 
 TextOrMessage sweep(const input::FieldTexts &texts)
 {
+    return sweep(texts, MeasuredTerminals {});
+}
+
+TextOrMessage sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
+{
     const Evaluation e = evaluate(texts);
     if (!e.designed())
         return {false, e.message};
@@ -213,9 +236,17 @@ TextOrMessage sweep(const input::FieldTexts &texts)
         return {false, std::string(why)};
 
     const calc::BuiltCircuit circuit = builtCircuit(e);
-    const calc::Response r = calc::analyseResponse(circuit);
+    std::vector<calc::ResponsePoint> points;
+    if (measured.any()) {
+        const calc::CircuitModel model = measuredModel(circuit, measured);
+        const calc::Response r = calc::analyseModel(model, circuit.frequencyMHz);
+        points = calc::sweepModel(model, r.range, sweepPoints);
+    } else {
+        const calc::Response r = calc::analyseResponse(circuit);
+        points = calc::sweepResponse(circuit, r.range, sweepPoints);
+    }
     std::string out = "# f_mhz\treturn_loss_db\n";
-    for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+    for (const calc::ResponsePoint &point : points) {
         appendShortest(out, point.frequencyMHz);
         out += '\t';
         appendShortest(out, point.returnLossDb);

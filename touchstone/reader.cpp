@@ -598,7 +598,7 @@ ReadResult readFile(const std::filesystem::path &path)
     const auto closer = [](std::FILE *file) { std::fclose(file); };
     const std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(path.c_str(), "rb"), closer);
     if (!file)
-        return {std::nullopt, name + ": il file non si può aprire"};
+        return {std::nullopt, name + ": il file non si può aprire", true};
     Reader reader {name};
     std::vector<char> block(std::size_t {1} << 16);
     for (;;) {
@@ -609,7 +609,7 @@ ReadResult readFile(const std::filesystem::path &path)
             break;
     }
     if (std::ferror(file.get()) != 0)
-        return {std::nullopt, name + ": errore di lettura del file"};
+        return {std::nullopt, name + ": errore di lettura del file", true};
     return reader.finish();
 }
 

@@ -16,6 +16,7 @@ struct ReadResult
 {
     std::optional<OnePort> file;
     std::string message; ///< when file is absent
+    bool unreadable = false; ///< the file could not be opened or read, whatever it holds
 };
 
 /// The longest word (a number, an option, a keyword) the reader takes, in bytes: no number
