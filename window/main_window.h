@@ -24,6 +24,7 @@ struct Evaluation;
 namespace velunor::window {
 
 class ResponseWindow;
+class TouchstoneActions;
 
 /// The texts of the five fields as typed, UTF-8, in the order of input::Field.
 using FieldTextStore = std::array<std::string, 5>;
@@ -74,8 +75,14 @@ protected:
     /// The response window goes with this one: closing Form1 ends the program.
     void closeEvent(QCloseEvent *event) override;
 
+    /// The actions that load a side's impedance from a Touchstone file.
+    TouchstoneActions &touchstoneActions() const { return *m_touchstone; }
+
 private:
     void updateResponse(const report::Evaluation &run);
+    /// Draws the run's circuit in the response window, with a measured side where its fields
+    /// still hold what its file gave.
+    void showOnResponse(const report::Evaluation &run);
     /// The ten result boxes in the order Reset empties them.
     std::array<QLabel *, 10> resultBoxes() const;
     void showCancellingElement(const SideGroups &side, const calc::SeriesElement &element);
@@ -90,6 +97,7 @@ private:
     QLabel *m_reZo = nullptr;
     QLabel *m_imZo = nullptr;
     std::unique_ptr<ResponseWindow> m_response; ///< made when first opened
+    TouchstoneActions *m_touchstone = nullptr; ///< a child of this window
 };
 
 } // namespace velunor::window
