@@ -71,12 +71,12 @@ public:
     /// The texts of the five fields as typed.
     FieldTextStore fieldTexts() const;
 
+    /// The actions that load a side's impedance from a Touchstone file.
+    TouchstoneActions &touchstoneActions() const { return *m_touchstone; }
+
 protected:
     /// The response window goes with this one: closing Form1 ends the program.
     void closeEvent(QCloseEvent *event) override;
-
-    /// The actions that load a side's impedance from a Touchstone file.
-    TouchstoneActions &touchstoneActions() const { return *m_touchstone; }
 
 private:
     void updateResponse(const report::Evaluation &run);
