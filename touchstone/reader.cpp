@@ -20,6 +20,11 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+bool endsWord(char c)
+{
+    return isBlank(c) || c == '\n' || c == '!';
+}
+
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -129,6 +134,16 @@ bool Reader::feed(std::string_view block)
             if (newline == std::string_view::npos)
                 break;
             i = newline;
+        } else if (m_lexer == Lexer::Word) {
+            // The rest of a word in one step, up to the longest word taken.
+            std::size_t end = i;
+            const std::size_t room = longestWord - m_word.size();
+            while (end < block.size() && end - i < room && !endsWord(block[end]))
+                ++end;
+            m_word.append(block.substr(i, end - i));
+            i = end;
+            if (i == block.size())
+                break;
         }
         take(block[i]);
     }
