@@ -291,6 +291,8 @@ void Reader::word(std::string_view text)
             return;
         }
     }
+    // Data fixes the options: an option line after it is a later one, passed over.
+    m_optionSeen = true;
     if (m_version == Version::Two && m_section != Section::Data) {
         fail(m_line, quote(text) + " prima di [Network Data]: i dati cominciano dopo di essa");
         return;
