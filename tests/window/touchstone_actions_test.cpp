@@ -18,9 +18,15 @@ using namespace velunor::window::testing;
 
 namespace {
 
-// S = 0 at 3.5 MHz, 0.2 at 3.7 MHz, 0.5j at 4 MHz against 50 Ω: Z = 50 Ω, 75 Ω and 30 + j40 Ω
-// there (50·1.2/0.8; 50·(1 + 0.5j)/(1 − 0.5j)).
-const char *const antenna = "! misura\n# MHz S RI R 50\n3.5 0 0\n3.7 0.2 0\n4.0 0 0.5\n";
+// S = 0 at 3.5 MHz, 0.2 at 3.7 MHz, 0.1 at 3.8 MHz, 0.5j at 4 MHz against 50 Ω: Z = 50 Ω,
+// 75 Ω, 61.1… Ω and 30 + j40 Ω there (50·1.2/0.8; 50·1.1/0.9; 50·(1 + 0.5j)/(1 − 0.5j)).
+const char *const antenna = "! misura\n# MHz S RI R 50\n3.5 0 0\n3.7 0.2 0\n3.8 0.1 0\n4.0 0 0.5\n";
+
+// The shortest text that reads back as the value, written by Qt's own formatting.
+QString shortest(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 const QString rangeMessage = QString::fromUtf8(
     "antenna.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz");
@@ -143,6 +149,10 @@ void TouchstoneActionsTest::fillsTheSideFromTheFile_data()
                                             << "Text4"
                                             << "75"
                                             << "0" << loadCaption;
+    QTest::newRow("load where Z has 17 digits")
+        << QKeySequence(Qt::CTRL | Qt::Key_L) << "3.8"
+        << "Text3"
+        << "Text4" << shortest(50 * 1.1 / 0.9) << "0" << loadCaption;
     QTest::newRow("load at the last point, f as 4E0") << QKeySequence(Qt::CTRL | Qt::Key_L) << "4E0"
                                                       << "Text3"
                                                       << "Text4"
