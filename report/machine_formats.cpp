@@ -87,6 +87,17 @@ void appendBand(std::string &out, const std::optional<calc::Band> &b)
         appendOptionalNumber(out, b->highMHz);
 }
 
+// The unit of every number and shown text, keyed as the object keys them; "values" has the units
+// of the texts, and each side's element names its own.
+Json units()
+{
+    Json inputUnits = Json::object();
+    for (const std::string_view key : inputKeys)
+        inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
+    return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
+        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"}};
+}
+
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
 Json measuredFile(const MeasuredTerminal &terminal)
@@ -118,8 +129,8 @@ std::string json(
         const bool matched = e.outcome == Outcome::Matched;
         object["C"] = e.C;
         object["L"] = e.L;
-        object["generator_side"] = side(d.generatorSide, e.generatorSide);
-        object["load_side"] = side(d.loadSide, e.loadSide);
+        object["generator_side"] = side(d.generatorSide, e.generatorSideText);
+        object["load_side"] = side(d.loadSide, e.loadSideText);
         if (e.Zi && e.Zo) {
             object["Zi"] = impedance(e.Zi->re, e.Zi->im);
             object["Zo"] = impedance(e.Zo->re, e.Zo->im);
@@ -137,11 +148,17 @@ std::string json(
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+        object["units"] = units();
     }
-    if (measured.source)
-        object["source_file"] = measuredFile(*measured.source);
-    if (measured.load)
-        object["load_file"] = measuredFile(*measured.load);
+    for (const auto &[key, terminal] :
+        {std::pair {"source_file", &measured.source}, std::pair {"load_file", &measured.load}}) {
+        if (!*terminal)
+            continue;
+        object[key] = measuredFile(**terminal);
+        if (object.contains("units"))
+            object["units"][key]
+                = Json {{"f_min_mhz", "MHz"}, {"f_max_mhz", "MHz"}, {"re", "ohm"}, {"im", "ohm"}};
+    }
     // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -159,7 +176,7 @@ std::string fieldCountMessage(std::size_t fields)
         + " invece dei 5 separati da tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.";
 }
 
-void appendBatchRow(std::string &out, std::string_view line)
+bool appendBatchRow(std::string &out, std::string_view line)
 {
     input::FieldTexts texts {};
     std::size_t fields = 0;
@@ -181,13 +198,13 @@ void appendBatchRow(std::string &out, std::string_view line)
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
         out.append("\t\t\t\t\t\n");
-        return;
+        return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
         out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\n");
-        return;
+        return false;
     }
     // One cell after a tab; the tab goes in as a character, not as a string to copy.
     const auto cell = [&out](std::string_view text) {
@@ -198,9 +215,9 @@ void appendBatchRow(std::string &out, std::string_view line)
     cell(e.C);
     cell(e.L);
     cell(kindName(d.generatorSide.kind));
-    cell(e.generatorSide);
+    cell(e.generatorSideText);
     cell(kindName(d.loadSide.kind));
-    cell(e.loadSide);
+    cell(e.loadSideText);
     if (e.Zi && e.Zo) {
         cell(e.Zi->re);
         cell(e.Zi->im);
@@ -220,39 +237,42 @@ void appendBatchRow(std::string &out, std::string_view line)
         out.append("\t\t\t\t");
     }
     out += '\n';
+    return true;
 }
 
-TextOrMessage sweep(const input::FieldTexts &texts)
+TextOrReason sweep(const input::FieldTexts &texts)
 {
     return sweep(texts, MeasuredTerminals {});
 }
 
-TextOrMessage sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
+TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
 {
-    const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    const CircuitOrReason built = buildableCircuit(evaluate(texts));
+    if (const auto *reason = std::get_if<Reason>(&built))
+        return *reason;
 
-    const calc::BuiltCircuit circuit = builtCircuit(e);
+    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
     std::vector<calc::ResponsePoint> points;
     if (measured.any()) {
         const calc::CircuitModel model = measuredModel(circuit, measured);
-        const calc::Response r = calc::analyseModel(model, circuit.frequencyMHz);
-        points = calc::sweepModel(model, r.range, sweepPoints);
+        points = calc::sweepModel(
+            model, calc::analyseModel(model, circuit.frequencyMHz).range, sweepPoints);
     } else {
-        const calc::Response r = calc::analyseResponse(circuit);
-        points = calc::sweepResponse(circuit, r.range, sweepPoints);
+        points = calc::sweepResponse(circuit, calc::analyseResponse(circuit).range, sweepPoints);
     }
     std::string out = "# f_mhz\treturn_loss_db\n";
+    // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
+    // the batch rows do, and a frequency past the doubles leaves its row out.
     for (const calc::ResponsePoint &point : points) {
+        if (!std::isfinite(point.frequencyMHz))
+            continue;
         appendShortest(out, point.frequencyMHz);
         out += '\t';
-        appendShortest(out, point.returnLossDb);
+        if (std::isfinite(point.returnLossDb))
+            appendShortest(out, point.returnLossDb);
         out += '\n';
     }
-    return {true, out};
+    return out;
 }
 
 } // namespace velunor::report

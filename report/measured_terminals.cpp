@@ -31,10 +31,11 @@ std::optional<calc::Response> response(
 {
     if (!measured.any())
         return response(evaluation);
-    if (!evaluation.designed() || !unbuildableMessage(evaluation).empty())
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    const auto *circuit = std::get_if<calc::BuiltCircuit>(&built);
+    if (!circuit)
         return std::nullopt;
-    const calc::BuiltCircuit circuit = builtCircuit(evaluation);
-    return calc::analyseModel(measuredModel(circuit, measured), circuit.frequencyMHz);
+    return calc::analyseModel(measuredModel(*circuit, measured), circuit->frequencyMHz);
 }
 
 } // namespace velunor::report

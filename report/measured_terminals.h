@@ -44,6 +44,6 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation,
     const MeasuredTerminals &measured);
 
 /// As sweep(texts), over the measured model's range and with its return loss.
-TextOrMessage sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured);
+TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured);
 
 } // namespace velunor::report

@@ -133,13 +133,11 @@ quit 0
 
 } // namespace
 
-TextOrMessage netlist(const input::FieldTexts &texts)
+TextOrReason netlist(const input::FieldTexts &texts)
 {
     const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    if (const CircuitOrReason built = buildableCircuit(e); std::holds_alternative<Reason>(built))
+        return std::get<Reason>(built);
 
     const calc::Inputs &in = e.inputs;
     const calc::Design &d = e.design;
@@ -153,7 +151,7 @@ TextOrMessage netlist(const input::FieldTexts &texts)
         &generator.reactiveValue, &load.resistance, &load.reactiveValue};
     if (std::ranges::any_of(numbers,
             [](const std::string *value) { return !value->empty() && !isFinitePositive(*value); }))
-        return {false, std::string(input::limitMessage(calc::Limit::OutOfRange))};
+        return Reason {std::string(input::limitMessage(calc::Limit::OutOfRange))};
 
     std::string out;
     using input::Field;
@@ -173,7 +171,7 @@ TextOrMessage netlist(const input::FieldTexts &texts)
     const std::string_view first = isWire(d.generatorSide) ? "gen"
         : noPi && isWire(d.loadSide)                       ? "load"
                                                            : "n1";
-    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSide, "gen", first);
+    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSideText, "gen", first);
     std::string_view last = first;
     if (!noPi) {
         last = isWire(d.loadSide) ? "load" : "n2";
@@ -186,7 +184,7 @@ TextOrMessage netlist(const input::FieldTexts &texts)
         out.append("* C in parallelo da ").append(e.C).append(" pF\n");
         out.append("C2 ").append(last).append(" 0 ").append(c).append("\n");
     }
-    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSide, last, "load");
+    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSideText, last, "load");
     // Two wires and no pi: the generator's terminal is the load's.
     if (noPi && isWire(d.generatorSide) && isWire(d.loadSide))
         out.append("* collegamento diretto\nVWIRE gen load 0\n");
@@ -203,7 +201,7 @@ TextOrMessage netlist(const input::FieldTexts &texts)
     out.append(".options noopac\n");
     out.append(".ac lin 1 ").append(hertz).append(" ").append(hertz).append("\n");
     out.append(analysis);
-    return {true, out};
+    return out;
 }
 
 } // namespace velunor::report

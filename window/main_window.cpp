@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <utility>
+#include <variant>
 
 namespace velunor::window {
 
@@ -93,9 +94,9 @@ MainWindow::MainWindow(QWidget *parent)
         m_fields.at(input::index(field)) = control<QLineEdit>(*this, name);
     m_capacitance = control<QLabel>(*this, "Label8");
     m_inductance = control<QLabel>(*this, "Label10");
-    m_generatorSide = {group(*this, {"Label12", "Label6", "Label32"}),
+    m_generatorGroups = {group(*this, {"Label12", "Label6", "Label32"}),
         group(*this, {"Label14", "Label7", "Label30"})};
-    m_loadSide = {group(*this, {"Label16", "Label13", "Label34"}),
+    m_loadGroups = {group(*this, {"Label16", "Label13", "Label34"}),
         group(*this, {"Label18", "Label15", "Label31"})};
     m_reZi = control<QLabel>(*this, "Label24");
     m_imZi = control<QLabel>(*this, "Label25");
@@ -139,9 +140,9 @@ FieldTextStore MainWindow::fieldTexts() const
 
 std::array<QLabel *, 10> MainWindow::resultBoxes() const
 {
-    return {m_capacitance, m_inductance, m_generatorSide.capacitor.box,
-        m_generatorSide.inductor.box, m_loadSide.capacitor.box, m_loadSide.inductor.box, m_reZi,
-        m_imZi, m_reZo, m_imZo};
+    return {m_capacitance, m_inductance, m_generatorGroups.capacitor.box,
+        m_generatorGroups.inductor.box, m_loadGroups.capacitor.box, m_loadGroups.inductor.box,
+        m_reZi, m_imZi, m_reZo, m_imZo};
 }
 
 void MainWindow::calculate()
@@ -154,24 +155,20 @@ void MainWindow::calculate()
     }
     const calc::Design &design = run.design;
 
-    showCancellingElement(m_generatorSide, design.generatorSide);
-    showCancellingElement(m_loadSide, design.loadSide);
-    ShowResult(m_capacitance, design.C);
-    ShowResult(m_inductance, design.L);
-
-    if (run.outcome == report::Outcome::EqualResistances) {
-        m_capacitance->setText(QStringLiteral("0"));
-        m_inductance->setText(QStringLiteral("0"));
-        updateResponse(run);
-        ShowMessage(this, QString::fromStdString(run.message));
-        return;
+    showCancellingElement(m_generatorGroups, design.generatorSide.kind, run.generatorSideText);
+    showCancellingElement(m_loadGroups, design.loadSide.kind, run.loadSideText);
+    // "0" for both at equal resistances.
+    ShowResult(m_capacitance, run.C);
+    ShowResult(m_inductance, run.L);
+    if (run.Zi && run.Zo) {
+        ShowResult(m_reZi, run.Zi->re);
+        ShowResult(m_imZi, run.Zi->im);
+        ShowResult(m_reZo, run.Zo->re);
+        ShowResult(m_imZo, run.Zo->im);
     }
-
-    ShowResult(m_reZi, design.match->Zi.re);
-    ShowResult(m_imZi, design.match->Zi.im);
-    ShowResult(m_reZo, design.match->Zo.re);
-    ShowResult(m_imZo, design.match->Zo.im);
     updateResponse(run);
+    if (!run.message.empty())
+        ShowMessage(this, QString::fromStdString(run.message));
 }
 
 void MainWindow::reset()
@@ -186,18 +183,14 @@ void MainWindow::reset()
 void MainWindow::showResponse()
 {
     const FieldTextStore typed = fieldTexts();
-    const report::Evaluation run = report::evaluate(viewOf(typed));
-    if (!run.designed()) {
-        ShowMessage(this, QString::fromStdString(run.message));
-        return;
-    }
-    if (const std::string_view why = report::unbuildableMessage(run); !why.empty()) {
-        ShowMessage(this, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+    const report::CircuitOrReason built = report::buildableCircuit(report::evaluate(viewOf(typed)));
+    if (const auto *reason = std::get_if<report::Reason>(&built)) {
+        ShowMessage(this, QString::fromStdString(reason->message));
         return;
     }
     if (!m_response)
         m_response = std::make_unique<ResponseWindow>();
-    showOnResponse(run);
+    showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();
     m_response->activateWindow();
@@ -208,16 +201,15 @@ void MainWindow::updateResponse(const report::Evaluation &run)
 {
     if (!m_response || !m_response->isVisible())
         return;
-    if (const std::string_view why = report::unbuildableMessage(run); !why.empty())
-        m_response->showUnavailable(
-            QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+    const report::CircuitOrReason built = report::buildableCircuit(run);
+    if (const auto *reason = std::get_if<report::Reason>(&built))
+        m_response->showUnavailable(QString::fromStdString(reason->message));
     else
-        showOnResponse(run);
+        showOnResponse(std::get<calc::BuiltCircuit>(built));
 }
 
-void MainWindow::showOnResponse(const report::Evaluation &run)
+void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
 {
-    const calc::BuiltCircuit circuit = report::builtCircuit(run);
     const MeasuredUse use = m_touchstone->state().use(fieldTexts());
     const QString note = QString::fromStdString(use.note);
     if (use.terminals.any())
@@ -234,13 +226,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void MainWindow::showCancellingElement(const SideGroups &side, const calc::SeriesElement &element)
+void MainWindow::showCancellingElement(
+    const SideGroups &side, calc::ElementKind kind, const std::string &text)
 {
-    const bool capacitor = element.kind == calc::ElementKind::Capacitor;
+    const bool capacitor = kind == calc::ElementKind::Capacitor;
     const ElementGroup &shown = capacitor ? side.capacitor : side.inductor;
     const ElementGroup &hidden = capacitor ? side.inductor : side.capacitor;
     setGroupVisible(shown, true);
-    ShowResult(shown.box, element.value);
+    ShowResult(shown.box, text);
     setGroupVisible(hidden, false);
 }
 

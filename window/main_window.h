@@ -14,8 +14,9 @@ class QCloseEvent;
 class QPushButton;
 
 namespace velunor::calc {
-struct SeriesElement;
-}
+enum class ElementKind;
+struct BuiltCircuit;
+} // namespace velunor::calc
 
 namespace velunor::report {
 struct Evaluation;
@@ -80,18 +81,20 @@ protected:
 
 private:
     void updateResponse(const report::Evaluation &run);
-    /// Draws the run's circuit in the response window, with a measured side where its fields
-    /// still hold what its file gave.
-    void showOnResponse(const report::Evaluation &run);
+    /// Draws the circuit in the response window, with a measured side where its fields still
+    /// hold what its file gave.
+    void showOnResponse(const calc::BuiltCircuit &circuit);
     /// The ten result boxes in the order Reset empties them.
     std::array<QLabel *, 10> resultBoxes() const;
-    void showCancellingElement(const SideGroups &side, const calc::SeriesElement &element);
+    /// Shows the group of the canceller's kind with its text and hides the other kind's.
+    void showCancellingElement(
+        const SideGroups &side, calc::ElementKind kind, const std::string &text);
 
     std::array<QLineEdit *, 5> m_fields {}; ///< indexed by input::Field
     QLabel *m_capacitance = nullptr; ///< Label8, C
     QLabel *m_inductance = nullptr; ///< Label10, L
-    SideGroups m_generatorSide;
-    SideGroups m_loadSide;
+    SideGroups m_generatorGroups; ///< the canceller of Im(Zs): Label12, Label6, Label32 ...
+    SideGroups m_loadGroups; ///< the canceller of Im(ZL)
     QLabel *m_reZi = nullptr;
     QLabel *m_imZi = nullptr;
     QLabel *m_reZo = nullptr;

@@ -1,32 +1,14 @@
 #include "window/result_display.h"
 
-#include "calc/result_format.h"
-
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace velunor::window {
 
-namespace {
-
-// The user's decimal separator; one character is all the notation has room for.
-std::string regionalSeparator()
+void ShowResult(QLabel *box, const std::string &shown)
 {
-    const QString separator = QLocale().decimalPoint();
-    if (separator.toUcs4().size() != 1)
-        return ".";
-    return separator.toStdString();
-}
-
-} // namespace
-
-void ShowResult(QLabel *box, double value)
-{
-    box->setText(QString::fromStdString(calc::FormatResult(value, regionalSeparator())));
-    const std::string shown = box->text().toStdString();
-    box->setText(QString::fromStdString(calc::withDecimalPoint(shown, value)));
+    box->setText(QString::fromStdString(shown));
 }
 
 void ShowMessage(QWidget *parent, const QString &text)

@@ -369,8 +369,8 @@ TEST(Response, ShownValuesOfAnExtremeRatioReflectAlmostEverything)
     // The values the independent calculation was given.
     EXPECT_EQ(*built.capacitancePF, 15915.0);
     EXPECT_EQ(*built.inductanceUH, 0.015915);
-    EXPECT_EQ(built.generatorSide.value, 0.0);
-    EXPECT_EQ(built.loadSide.value, 0.0);
+    EXPECT_EQ(built.generatorCanceller.value, 0.0);
+    EXPECT_EQ(built.loadCanceller.value, 0.0);
 
     const Complex zin = inputImpedance(built, 10);
     EXPECT_NEAR(zin.re, 9.9993789221720473e-07, 1e-15);
@@ -378,8 +378,8 @@ TEST(Response, ShownValuesOfAnExtremeRatioReflectAlmostEverything)
     EXPECT_NEAR(returnLossDb(built, 10), 0.004500070555012665, 1e-9);
 
     // Seen from the load, the same circuit: ngspice gives Zo = 259 + j16094 ohms.
-    const BuiltCircuit mirrored {built.ZL, built.Zs, built.frequencyMHz, built.loadSide,
-        built.generatorSide, built.capacitancePF, built.inductanceUH};
+    const BuiltCircuit mirrored {built.ZL, built.Zs, built.frequencyMHz, built.loadCanceller,
+        built.generatorCanceller, built.capacitancePF, built.inductanceUH};
     const Complex zo = inputImpedance(mirrored, 10);
     EXPECT_NEAR(zo.re, 259.11197871477459, 1e-6);
     EXPECT_NEAR(zo.im, 16094.369972987756, 1e-5);

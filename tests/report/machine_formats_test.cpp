@@ -2,6 +2,7 @@
 // the table of `--sweep`. Keys and columns are fixed, so they are checked by name and in order.
 
 #include "report/design_report.h"
+#include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +44,8 @@ std::vector<std::string> keysOf(const Json &object)
 }
 
 const std::vector<std::string> designKeys {"inputs", "message", "C", "L", "generator_side",
-    "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz"};
+    "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
+    "units"};
 
 TEST(JsonTest, StartExample)
 {
@@ -97,7 +99,7 @@ TEST(JsonTest, EqualResistancesHaveNoZiOrZo)
     const Json j = jsonOf({"50", "30", "50", "70", "1"});
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
-            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz"}));
+            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "units"}));
     EXPECT_EQ(j["message"], noNetwork);
     EXPECT_EQ(j["C"], "0");
     EXPECT_EQ(j["L"], "0");
@@ -314,9 +316,9 @@ TEST(BatchTest, RowsAppendToWhatIsThere)
 
 TEST(SweepTest, TableOverTheRangeAroundTheDesignFrequency)
 {
-    const report::TextOrMessage table = report::sweep({"50", "30", "100", "70", "1"});
-    ASSERT_TRUE(table.ok) << table.text;
-    std::istringstream in(table.text);
+    const report::TextOrReason table = report::sweep({"50", "30", "100", "70", "1"});
+    ASSERT_TRUE(test::hasText(table)) << test::reasonOf(table);
+    std::istringstream in(test::textOf(table));
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line, "# f_mhz\treturn_loss_db");
@@ -341,14 +343,14 @@ TEST(SweepTest, TableOverTheRangeAroundTheDesignFrequency)
 
 TEST(SweepTest, MessageWhereThereIsNoAnalysis)
 {
-    const report::TextOrMessage unbuildable = report::sweep({"50", "30", "100", "70", "-1"});
-    EXPECT_FALSE(unbuildable.ok);
-    EXPECT_EQ(unbuildable.text,
+    const report::TextOrReason unbuildable = report::sweep({"50", "30", "100", "70", "-1"});
+    EXPECT_FALSE(test::hasText(unbuildable));
+    EXPECT_EQ(test::reasonOf(unbuildable),
         "La frequenza f è negativa: gli elementi mostrati hanno valori negativi e non formano un "
         "circuito realizzabile.");
-    const report::TextOrMessage refused = report::sweep({"50", "30", "100", "70", ""});
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.text, "Hai dimenticato di scrivere la frequenza f in MHz ");
+    const report::TextOrReason refused = report::sweep({"50", "30", "100", "70", ""});
+    EXPECT_FALSE(test::hasText(refused));
+    EXPECT_EQ(test::reasonOf(refused), "Hai dimenticato di scrivere la frequenza f in MHz ");
 }
 
 } // namespace

@@ -257,6 +257,7 @@ for f in (3.5, 3.61, 3.75, 3.9, 4.0):
         typed = run(*options, "75", "-20", re_zl, im_zl, repr(f))
         if mode == "--json":
             a, b = json.loads(out), json.loads(typed[1])
+            a.get("units", {}).pop("load_file", None)
             a = {k: v for k, v in a.items() if k not in RESPONSE_KEYS}
             b = {k: v for k, v in b.items() if k not in RESPONSE_KEYS}
             same = a == b
