@@ -1,43 +1,18 @@
 // velunor-calc --load and --source as a script runs them: the options, the messages of a file
 // or an f that cannot serve, and the exit status.
 
-#include <gtest/gtest.h>
+#include "program_run.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string &argument)
-{
-    std::string q = "'";
-    for (char c : argument)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using velunor::testing::Outcome;
+using velunor::testing::run;
 
 // A folder of this process's own: CTest runs the cases in parallel.
 std::string folder()
@@ -54,22 +29,6 @@ std::string file(const std::string &name, const std::string &bytes)
     const std::string path = folder() + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-}
-
-Outcome run(const std::vector<std::string> &arguments)
-{
-    static int count = 0;
-    const std::string base = folder() + "run" + std::to_string(count++);
-    std::string command = quoted(VELUNOR_CALC);
-    for (const std::string &argument : arguments)
-        command += " " + quoted(argument);
-    command += " > " + quoted(base + ".out") + " 2> " + quoted(base + ".err");
-    Outcome r;
-    const int status = std::system(command.c_str());
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = contents(base + ".out");
-    r.err = contents(base + ".err");
-    return r;
 }
 
 // S = 0.2 at 3.7 MHz against 50 Ω is ZL = 75 Ω; S = 0.5j at 4 MHz is 30 + j40 Ω.
