@@ -6,8 +6,10 @@
 // not be taken for options, and every message is Italian.
 
 #include "cli/batch.h"
+#include "cli/measured_files.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +33,9 @@ enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
     = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --load FILE RE_ZS IM_ZS F
+     velunor-calc [--json | --spice | --sweep] --source FILE RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --source FILE --load FILE F
      velunor-calc --batch [--jobs N] [FILE...]
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
@@ -52,6 +57,9 @@ Opzioni:
                  cominciano con "#" e una prima riga di intestazione sono saltate
   --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
                  processore); le righe di risultati escono nello stesso ordine
+  --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
+                 .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
+  --source FILE  il generatore misurato, da un file Touchstone come per --load
 
 Componenti reali, in ogni modo (senza di esse ogni uscita resta com'è):
   --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
@@ -123,6 +131,8 @@ struct Options
     Mode mode = Mode::Summary;
     std::vector<std::string_view> values; ///< the five values, or the files of --batch
     std::optional<unsigned> jobs; ///< --jobs N, for --batch
+    std::optional<std::string_view> sourceFile; ///< --source FILE
+    std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
 };
 
@@ -159,6 +169,18 @@ std::optional<std::string> readBuildOption(std::string_view name, std::string_vi
         return "la serie di " + std::string(name) + " non può essere vuota";
     std::optional<calc::Series> series;
     return report::readSeries(value, series);
+}
+
+// How many values a run takes, and the usage that names them.
+std::pair<std::size_t, std::string_view> wantedValues(const Options &options)
+{
+    if (options.sourceFile && options.loadFile)
+        return {1, "serve un valore, F"};
+    if (options.loadFile)
+        return {3, "servono tre valori, RE_ZS IM_ZS F"};
+    if (options.sourceFile)
+        return {3, "servono tre valori, RE_ZL IM_ZL F"};
+    return {5, "servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F"};
 }
 
 constexpr unsigned maxJobs = 1024;
@@ -205,7 +227,22 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
-        // --jobs takes the number of threads: "--jobs N" or "--jobs=N".
+        if (argument == "--load" || argument == "--source") {
+            std::optional<std::string_view> &file
+                = argument == "--load" ? options.loadFile : options.sourceFile;
+            if (file) {
+                exitCode = usageError(std::string(argument) + " si può dare una volta sola");
+                return std::nullopt;
+            }
+            if (i + 1 >= argc) {
+                exitCode
+                    = usageError(std::string(argument) + " vuole il nome di un file Touchstone");
+                return std::nullopt;
+            }
+            file = argv[++i];
+            continue;
+        }
+        // --jobs takes its value as "--jobs N" or "--jobs=N".
         if (argument == "--jobs" || argument.starts_with("--jobs=")) {
             const bool joined = argument != "--jobs";
             if (!joined && i + 1 == argc) {
@@ -274,14 +311,23 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
     }
+    if (options.mode == Mode::Batch && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("--batch non si usa con --load o --source");
+        return std::nullopt;
+    }
+    // The real build models the generator and the load from their values at f alone.
+    if (!options.build.ideal() && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("le opzioni dei componenti reali non si usano con --load o --source");
+        return std::nullopt;
+    }
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
     }
-    if (options.mode != Mode::Batch && options.values.size() != 5) {
-        exitCode
-            = usageError("servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F; ne sono stati dati "
-                + std::to_string(options.values.size()));
+    if (const auto [wanted, usage] = wantedValues(options);
+        options.mode != Mode::Batch && options.values.size() != wanted) {
+        exitCode = usageError(
+            std::string(usage) + "; ne sono stati dati " + std::to_string(options.values.size()));
         return std::nullopt;
     }
     return options;
@@ -310,6 +356,17 @@ int main(int argc, char **argv)
     input::FieldTexts texts {};
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
+    // With a measured generator or load, its Re and Im come from the file at f.
+    cli::MeasuredRun measured;
+    if (options->sourceFile || options->loadFile) {
+        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        if (!measured.ok) {
+            printError(measured.message);
+            return finish(measured.exitCode);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts.at(i) = measured.texts.at(i);
+    }
 
     switch (options->mode) {
     case Mode::Help:
@@ -326,10 +383,13 @@ int main(int argc, char **argv)
     case Mode::Spice:
         return printTextOrMessage(report::netlist(texts, options->build));
     case Mode::Sweep:
+        if (measured.terminals.any())
+            return printTextOrMessage(report::sweep(texts, measured.terminals));
         return printTextOrMessage(report::sweep(texts, options->build));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation, options->build));
+        write(measured.terminals.any() ? report::json(texts, evaluation, measured.terminals)
+                                       : report::json(texts, evaluation, options->build));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

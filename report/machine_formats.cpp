@@ -3,6 +3,7 @@
 
 #include "report/build_json.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "report/number_text.h"
 
 #include <nlohmann/json.hpp>
@@ -100,11 +101,25 @@ Json units()
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
+Json measuredFile(const MeasuredTerminal &terminal)
+{
+    return Json {{"path", terminal.path}, {"points", terminal.points},
+        {"f_min_mhz", terminal.lowestMHz}, {"f_max_mhz", terminal.highestMHz},
+        {"re", terminal.atDesign.re}, {"im", terminal.atDesign.im}};
+}
+
 } // namespace
+
+std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    return json(texts, evaluation, MeasuredTerminals {});
+}
 
 namespace {
 
-Json designObject(const input::FieldTexts &texts, const Evaluation &evaluation)
+// The object of every key but the real build's.
+Json designObject(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -133,11 +148,20 @@ Json designObject(const input::FieldTexts &texts, const Evaluation &evaluation)
             values["Zi"] = impedanceValue(d.match->Zi);
             values["Zo"] = impedanceValue(d.match->Zo);
         }
-        const std::optional<calc::Response> r = response(e);
+        const std::optional<calc::Response> r = response(e, measured);
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
         object["units"] = units();
+    }
+    for (const auto &[key, terminal] :
+        {std::pair {"source_file", &measured.source}, std::pair {"load_file", &measured.load}}) {
+        if (!*terminal)
+            continue;
+        object[key] = measuredFile(**terminal);
+        if (object.contains("units"))
+            object["units"][key]
+                = Json {{"f_min_mhz", "MHz"}, {"f_max_mhz", "MHz"}, {"re", "ohm"}, {"im", "ohm"}};
     }
     return object;
 }
@@ -150,9 +174,10 @@ std::string jsonText(const Json &object)
 
 } // namespace
 
-std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
-    return jsonText(designObject(texts, evaluation));
+    return jsonText(designObject(texts, evaluation, measured));
 }
 
 std::string json(
@@ -160,7 +185,7 @@ std::string json(
 {
     if (options.ideal())
         return json(texts, evaluation);
-    Json object = designObject(texts, evaluation);
+    Json object = designObject(texts, evaluation, MeasuredTerminals {});
     if (evaluation.designed()) {
         const std::optional<BuildFigures> figures = buildFigures(evaluation, options);
         object["build"] = figures ? buildJson(*figures, options) : Json(nullptr);
@@ -247,16 +272,28 @@ bool appendBatchRow(std::string &out, std::string_view line)
 
 TextOrReason sweep(const input::FieldTexts &texts)
 {
+    return sweep(texts, MeasuredTerminals {});
+}
+
+TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
+{
     const CircuitOrReason built = buildableCircuit(evaluate(texts));
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
-    const calc::Response r = calc::analyseResponse(circuit);
+    std::vector<calc::ResponsePoint> points;
+    if (measured.any()) {
+        const calc::CircuitModel model = measuredModel(circuit, measured);
+        points = calc::sweepModel(
+            model, calc::analyseModel(model, circuit.frequencyMHz).range, sweepPoints);
+    } else {
+        points = calc::sweepResponse(circuit, calc::analyseResponse(circuit).range, sweepPoints);
+    }
     std::string out = "# f_mhz\treturn_loss_db\n";
     // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
     // the batch rows do, and a frequency past the doubles leaves its row out.
-    for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+    for (const calc::ResponsePoint &point : points) {
         if (!std::isfinite(point.frequencyMHz))
             continue;
         appendShortest(out, point.frequencyMHz);

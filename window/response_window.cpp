@@ -84,22 +84,30 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("ResponseNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+
     m_parts = new RealPartsPanel(this);
     m_parts->setOnChange([this] { showBuild(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plot, 1);
     layout->addWidget(m_summary);
+    layout->addWidget(m_note);
     layout->addWidget(m_parts);
     resize(760, 720);
 }
 
-void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit)
+void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
     const calc::Response response = calc::analyseResponse(circuit);
     m_plot->setResponse(calc::sweepResponse(circuit, response.range, sweepPoints), response.range,
         circuit.frequencyMHz);
     m_summary->setText(responseSummary(circuit.frequencyMHz, response));
+    setNote(note);
     m_circuit = circuit;
     m_response = response;
     showBuild();
@@ -134,10 +142,31 @@ void ResponseWindow::showBuild()
     m_summary->setText(ideal + QLatin1Char('\n') + text);
 }
 
+void ResponseWindow::showModel(
+    const calc::CircuitModel &model, double designMHz, const QString &note)
+{
+    const calc::Response response = calc::analyseModel(model, designMHz);
+    m_plot->setResponse(
+        calc::sweepModel(model, response.range, sweepPoints), response.range, designMHz);
+    m_summary->setText(responseSummary(designMHz, response));
+    setNote(note);
+    // A measured generator or load is not a circuit of parts: the panel has nothing to build.
+    m_circuit.reset();
+    m_parts->clearParts();
+    m_plot->setSecondCurve({}, {});
+}
+
+void ResponseWindow::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
 void ResponseWindow::showUnavailable(const QString &message)
 {
     m_plot->clear();
     m_summary->setText(message);
+    setNote({});
     m_circuit.reset();
     m_parts->clearParts();
 }
