@@ -5,10 +5,12 @@
 // The arguments are parsed by hand: the values are numbers such as "-20" and "-.5" that must
 // not be taken for options, and every message is Italian.
 
+#include "cli/batch.h"
 #include "report/design_report.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -28,7 +30,7 @@ enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
     = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
-     velunor-calc --batch < PROGETTI
+     velunor-calc --batch [--jobs N] [FILE...]
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
 gli elementi in serie che compensano le parti immaginarie, tra il generatore
@@ -44,7 +46,11 @@ Opzioni:
   --sweep        la perdita di ritorno (dB) contro la frequenza (MHz), separate da
                  tabulazioni, sull'intervallo della finestra "Risposta in frequenza"
   --batch        legge dallo standard input un progetto per riga (cinque campi separati
-                 da tabulazioni) e scrive una riga di risultati per ciascuno
+                 da tabulazioni), o dai FILE nell'ordine dato ("-" è lo standard input),
+                 e scrive una riga di risultati per ciascuno; le righe vuote, quelle che
+                 cominciano con "#" e una prima riga di intestazione sono saltate
+  --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
+                 processore); le righe di risultati escono nello stesso ordine
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -53,7 +59,10 @@ Un argomento che comincia con "-" seguito da una cifra o da "." (-20, -.5) è un
 
 Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 se un dato
 è rifiutato o il calcolo è fuori dai limiti (il messaggio va sullo standard error),
-2 per un uso errato o un errore di lettura o scrittura.
+2 per un uso errato o un errore di lettura o scrittura. Con --batch: 0 se ogni riga dà
+un progetto, 1 se almeno una è rifiutata o fuori dai limiti (le righe sono scritte tutte),
+2 se un FILE non si può leggere (prima di scrivere qualsiasi riga) o per un errore di
+scrittura.
 )";
 
 void printError(std::string_view message)
@@ -96,8 +105,21 @@ bool isOption(std::string_view argument)
 struct Options
 {
     Mode mode = Mode::Summary;
-    std::vector<std::string_view> values;
+    std::vector<std::string_view> values; ///< the five values, or the files of --batch
+    std::optional<unsigned> jobs; ///< --jobs N, for --batch
 };
+
+constexpr unsigned maxJobs = 1024;
+
+// The N of "--jobs N": a whole number from 1 to maxJobs.
+std::optional<unsigned> jobCount(std::string_view text)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > maxJobs)
+        return std::nullopt;
+    return jobs;
+}
 
 constexpr std::array<std::pair<std::string_view, Mode>, 8> optionNames {{
     {"--json", Mode::Json},
@@ -128,6 +150,22 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
+        // --jobs is the one option with a value: "--jobs N" or "--jobs=N".
+        if (argument == "--jobs" || argument.starts_with("--jobs=")) {
+            const bool joined = argument != "--jobs";
+            if (!joined && i + 1 == argc) {
+                exitCode = usageError("--jobs vuole il numero di thread");
+                return std::nullopt;
+            }
+            const std::string_view count = joined ? argument.substr(7) : argv[++i];
+            options.jobs = jobCount(count);
+            if (!options.jobs) {
+                exitCode = usageError("--jobs vuole un numero intero da 1 a "
+                    + std::to_string(maxJobs) + ", non \"" + std::string(count) + "\"");
+                return std::nullopt;
+            }
+            continue;
+        }
         const auto *known = std::ranges::find_if(
             optionNames, [&](const auto &entry) { return entry.first == argument; });
         if (known == optionNames.end()) {
@@ -151,9 +189,8 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
     }
-    if (options.mode == Mode::Batch && !options.values.empty()) {
-        exitCode = usageError("--batch legge i progetti dallo standard input e non vuole valori "
-                              "sulla riga di comando");
+    if (options.jobs && options.mode != Mode::Batch) {
+        exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
     }
     if (options.mode != Mode::Batch && options.values.size() != 5) {
@@ -173,61 +210,6 @@ int printTextOrMessage(const report::TextOrReason &result)
         return finish(Refused);
     }
     write(std::get<std::string>(result));
-    return finish(Shown);
-}
-
-// Reads standard input in large blocks and writes the rows through one growing buffer, flushed
-// in large blocks too: a million lines take about a second. A line may end in "\n" or "\r\n".
-int runBatch()
-{
-    constexpr std::size_t blockSize = 1 << 16;
-    std::string out(report::batchHeader());
-    out.reserve(2 * blockSize);
-    std::string pending; // the start of a line that the previous block cut off
-    std::vector<char> block(blockSize);
-    bool writeFailed = false;
-
-    const auto row = [&](std::string_view line) {
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        report::appendBatchRow(out, line);
-        if (out.size() >= blockSize) {
-            writeFailed = writeFailed || !write(out);
-            out.clear();
-        }
-    };
-
-    for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), stdin);
-        if (got == 0)
-            break;
-        std::string_view data(block.data(), got);
-        std::size_t newline = data.find('\n');
-        if (!pending.empty() && newline != std::string_view::npos) {
-            pending.append(data.substr(0, newline));
-            row(pending);
-            pending.clear();
-            data.remove_prefix(newline + 1);
-            newline = data.find('\n');
-        }
-        while (newline != std::string_view::npos) {
-            row(data.substr(0, newline));
-            data.remove_prefix(newline + 1);
-            newline = data.find('\n');
-        }
-        pending.append(data);
-    }
-    if (std::ferror(stdin) != 0) {
-        write(out);
-        printError(std::string(program) + ": errore di lettura dallo standard input");
-        return Usage;
-    }
-    if (!pending.empty())
-        row(pending);
-    if (!write(out) || writeFailed) {
-        printError(std::string(program) + ": errore di scrittura sullo standard output");
-        return Usage;
-    }
     return finish(Shown);
 }
 
@@ -252,7 +234,8 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return runBatch();
+        return static_cast<int>(
+            cli::runBatch(options->values, options->jobs.value_or(cli::availableProcessors())));
     case Mode::Summary:
         return printTextOrMessage(report::summary(texts));
     case Mode::Spice:

@@ -32,8 +32,9 @@ std::string_view batchHeader();
 
 /// Appends to out the row of one line of `velunor-calc --batch` (the line without its line end):
 /// the five tab-separated fields as given, then the texts and numbers of their evaluation, or a
-/// message where the line does not have five fields. With its newline.
-void appendBatchRow(std::string &out, std::string_view line);
+/// message where the line does not have five fields. With its newline. True when the line gave a
+/// design; false when it was refused, reached a limit or does not have five fields.
+bool appendBatchRow(std::string &out, std::string_view line);
 
 /// The message of a batch line with `fields` tab-separated fields instead of five.
 std::string fieldCountMessage(std::size_t fields);

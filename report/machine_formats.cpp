@@ -86,6 +86,17 @@ void appendBand(std::string &out, const std::optional<calc::Band> &b)
         appendOptionalNumber(out, b->highMHz);
 }
 
+// The unit of every number and shown text, keyed as the object keys them; "values" has the units
+// of the texts, and each side's element names its own.
+Json units()
+{
+    Json inputUnits = Json::object();
+    for (const std::string_view key : inputKeys)
+        inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
+    return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
+        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"}};
+}
+
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
 } // namespace
@@ -125,6 +136,7 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
         // Whether Zi and Zo are known to five digits; where not, they are left out.
         object["reliable"] = e.reliable;
+        object["units"] = units();
     }
     // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -143,7 +155,7 @@ std::string fieldCountMessage(std::size_t fields)
         + " invece dei 5 separati da tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.";
 }
 
-void appendBatchRow(std::string &out, std::string_view line)
+bool appendBatchRow(std::string &out, std::string_view line)
 {
     input::FieldTexts texts {};
     std::size_t fields = 0;
@@ -165,13 +177,13 @@ void appendBatchRow(std::string &out, std::string_view line)
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
         out.append("\t\t\t\t\t\t\n");
-        return;
+        return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
         out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
-        return;
+        return false;
     }
     // One cell after a tab; the tab goes in as a character, not as a string to copy.
     const auto cell = [&out](std::string_view text) {
@@ -204,6 +216,7 @@ void appendBatchRow(std::string &out, std::string_view line)
         out.append("\t\t\t\t");
     }
     out.append(e.reliable ? "\ttrue\n" : "\tfalse\n");
+    return true;
 }
 
 TextOrReason sweep(const input::FieldTexts &texts)
@@ -215,10 +228,15 @@ TextOrReason sweep(const input::FieldTexts &texts)
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
     const calc::Response r = calc::analyseResponse(circuit);
     std::string out = "# f_mhz\treturn_loss_db\n";
+    // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
+    // the batch rows do, and a frequency past the doubles leaves its row out.
     for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+        if (!std::isfinite(point.frequencyMHz))
+            continue;
         appendShortest(out, point.frequencyMHz);
         out += '\t';
-        appendShortest(out, point.returnLossDb);
+        if (std::isfinite(point.returnLossDb))
+            appendShortest(out, point.returnLossDb);
         out += '\n';
     }
     return out;

@@ -1,14 +1,13 @@
 // velunor-calc as a script runs it: arguments, standard input, standard output, standard error
 // and the exit status of the built program.
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -16,54 +15,8 @@
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string &argument)
-{
-    std::string q = "'";
-    for (char c : argument) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
-
-std::string contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with these arguments and this standard input.
-Outcome run(const std::vector<std::string> &arguments, const std::string &input = "")
-{
-    // Named by the process as well: CTest runs the cases in parallel, each in its own process.
-    static int count = 0;
-    const std::string base = ::testing::TempDir() + "velunor_calc_" + std::to_string(getpid()) + "_"
-        + std::to_string(count++);
-    std::ofstream(base + ".in", std::ios::binary) << input;
-    std::string command = quoted(VELUNOR_CALC);
-    // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + a temporary.
-    for (const std::string &argument : arguments)
-        command.append(" ").append(quoted(argument));
-    command += " < " + quoted(base + ".in") + " > " + quoted(base + ".out") + " 2> "
-        + quoted(base + ".err");
-    Outcome r;
-    const int status = std::system(command.c_str());
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = contents(base + ".out");
-    r.err = contents(base + ".err");
-    return r;
-}
+using velunor::testing::Outcome;
+using velunor::testing::run;
 
 const char *const startSummary = "Re(Zs)\t50\t[Ω]\n"
                                  "Im(Zs)\t30\t[Ω]\n"
@@ -137,10 +90,25 @@ const ArgumentCase argumentCases[] = {
     {"two_formats", {"--json", "--spice", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: --json e --spice non si possono usare insieme\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
-    {"batch_takes_no_values", {"--batch", "50", "30", "100", "70", "1"}, 2, "", nullptr,
-        "velunor-calc: --batch legge i progetti dallo standard input e non vuole valori sulla "
-        "riga di comando\n"
+    {"batch_values_are_files", {"--batch", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: 50: il file non esiste\n"},
+    {"jobs_only_with_batch", {"--jobs", "2", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: --jobs vale solo con --batch\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_zero", {"--batch", "--jobs", "0"}, 2, "", nullptr,
+        "velunor-calc: --jobs vuole un numero intero da 1 a 1024, non \"0\"\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_not_a_number", {"--batch", "--jobs=4x"}, 2, "", nullptr,
+        "velunor-calc: --jobs vuole un numero intero da 1 a 1024, non \"4x\"\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_without_count", {"--batch", "--jobs"}, 2, "", nullptr,
+        "velunor-calc: --jobs vuole il numero di thread\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_count_is_not_a_file", {"--batch", "--jobs", "3"}, 0,
+        "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
+        "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
+        "band_10db_high\tband_20db_low\tband_20db_high\treliable\n",
+        nullptr, ""},
     {"version", {"--version"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"short_version", {"-V"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"help", {"--help"}, 0, nullptr,
@@ -219,7 +187,8 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\t100\t70\n"
         "50\t30\t50\t70\t1\r\n"
         "75\t-20\t300\t45\t14.2");
-    EXPECT_EQ(r.status, 0);
+    // Every row is written; the refused lines make the status 1.
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
@@ -263,7 +232,8 @@ TEST(BatchTest, LinesLongerThanAReadBlock)
         input += "50\t30\t100\t70\t1\n";
     input += std::string(100000, '5') + "\t30\t100\t70\t1\n";
     const Outcome r = run({"--batch"}, input);
-    EXPECT_EQ(r.status, 0);
+    // The last line's Re(Zs) of 100,000 digits is past the calculable numbers: a limit.
+    EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 1 + shortLines + 1);
     for (std::size_t i = 1; i + 1 < lines.size(); ++i)
@@ -280,6 +250,64 @@ TEST(SweepTest, TableRowsOfFrequencyAndReturnLoss)
     EXPECT_EQ(lines[0], "# f_mhz\treturn_loss_db");
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 1) << lines[i];
+}
+
+// The table promises numbers: a perfect match leaves its return loss cell empty.
+TEST(SweepTest, OnlyNumbers)
+{
+    for (const std::vector<std::string> &design : std::vector<std::vector<std::string>> {
+             {"50", "30", "100", "70", "1"}, {"50", "0", "50", "0", "1"},
+             {"900", "0", "1000", "0", "1e-306"}, {"50", "30", "100", "70", "1e300"}}) {
+        std::vector<std::string> arguments {"--sweep"};
+        arguments.insert(arguments.end(), design.begin(), design.end());
+        const Outcome r = run(arguments);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = linesOf(r.out);
+        ASSERT_GT(lines.size(), 1u);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::size_t tab = lines[i].find('\t');
+            ASSERT_NE(tab, std::string::npos) << lines[i];
+            for (const std::string &cell : {lines[i].substr(0, tab), lines[i].substr(tab + 1)}) {
+                if (cell.empty() && tab + 1 == lines[i].size())
+                    continue;
+                // strtod, not stod: a frequency below the normal range is a number too.
+                char *end = nullptr;
+                const double value = std::strtod(cell.c_str(), &end);
+                EXPECT_EQ(end, cell.c_str() + cell.size()) << lines[i];
+                EXPECT_TRUE(std::isfinite(value)) << lines[i];
+            }
+        }
+    }
+    // 50 ohm on 50 ohm is matched at every frequency: no finite return loss anywhere.
+    const std::vector<std::string> direct
+        = linesOf(run({"--sweep", "50", "0", "50", "0", "1"}).out);
+    ASSERT_EQ(direct.size(), 202u);
+    for (std::size_t i = 1; i < direct.size(); ++i)
+        EXPECT_TRUE(direct[i].ends_with("\t")) << direct[i];
+}
+
+TEST(JsonTest, UnitsInTheObject)
+{
+    const Outcome r = run({"--json", "50", "30", "100", "70", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.ends_with("  \"units\": {\n"
+                                "    \"inputs\": {\n"
+                                "      \"re_zs\": \"ohm\",\n"
+                                "      \"im_zs\": \"ohm\",\n"
+                                "      \"re_zl\": \"ohm\",\n"
+                                "      \"im_zl\": \"ohm\",\n"
+                                "      \"f\": \"MHz\"\n"
+                                "    },\n"
+                                "    \"C\": \"pF\",\n"
+                                "    \"L\": \"uH\",\n"
+                                "    \"Zi\": \"ohm\",\n"
+                                "    \"Zo\": \"ohm\",\n"
+                                "    \"return_loss_db\": \"dB\",\n"
+                                "    \"band_10db_mhz\": \"MHz\",\n"
+                                "    \"band_20db_mhz\": \"MHz\"\n"
+                                "  }\n"
+                                "}\n"))
+        << r.out;
 }
 
 TEST(JsonTest, DesignOnStandardOutput)

@@ -45,7 +45,7 @@ std::vector<std::string> keysOf(const Json &object)
 
 const std::vector<std::string> designKeys {"inputs", "message", "C", "L", "generator_side",
     "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
-    "reliable"};
+    "reliable", "units"};
 
 TEST(JsonTest, StartExample)
 {
@@ -99,7 +99,8 @@ TEST(JsonTest, EqualResistancesHaveNoZiOrZo)
     const Json j = jsonOf({"50", "30", "50", "70", "1"});
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
-            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "reliable"}));
+            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "reliable",
+            "units"}));
     EXPECT_EQ(j["message"], noNetwork);
     EXPECT_EQ(j["C"], "0");
     EXPECT_EQ(j["L"], "0");
