@@ -105,6 +105,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A click gives the box the focus for Ctrl+C; the Tab key still passes it by.
     for (QLabel *box : resultBoxes()) {
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        selectWholeValueOnDoubleClick(*box);
         addCopyMenu(*box);
     }
 
