@@ -6,7 +6,9 @@
 // not be taken for options, and every message is Italian.
 
 #include "cli/batch.h"
+#include "cli/measured_files.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 
 #include <algorithm>
 #include <array>
@@ -30,6 +32,9 @@ enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
     = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --load FILE RE_ZS IM_ZS F
+     velunor-calc [--json | --spice | --sweep] --source FILE RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --source FILE --load FILE F
      velunor-calc --batch [--jobs N] [FILE...]
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
@@ -51,6 +56,9 @@ Opzioni:
                  cominciano con "#" e una prima riga di intestazione sono saltate
   --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
                  processore); le righe di risultati escono nello stesso ordine
+  --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
+                 .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
+  --source FILE  il generatore misurato, da un file Touchstone come per --load
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -107,7 +115,21 @@ struct Options
     Mode mode = Mode::Summary;
     std::vector<std::string_view> values; ///< the five values, or the files of --batch
     std::optional<unsigned> jobs; ///< --jobs N, for --batch
+    std::optional<std::string_view> sourceFile; ///< --source FILE
+    std::optional<std::string_view> loadFile; ///< --load FILE
 };
+
+// How many values a run takes, and the usage that names them.
+std::pair<std::size_t, std::string_view> wantedValues(const Options &options)
+{
+    if (options.sourceFile && options.loadFile)
+        return {1, "serve un valore, F"};
+    if (options.loadFile)
+        return {3, "servono tre valori, RE_ZS IM_ZS F"};
+    if (options.sourceFile)
+        return {3, "servono tre valori, RE_ZL IM_ZL F"};
+    return {5, "servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F"};
+}
 
 constexpr unsigned maxJobs = 1024;
 
@@ -150,7 +172,22 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
-        // --jobs is the one option with a value: "--jobs N" or "--jobs=N".
+        if (argument == "--load" || argument == "--source") {
+            std::optional<std::string_view> &file
+                = argument == "--load" ? options.loadFile : options.sourceFile;
+            if (file) {
+                exitCode = usageError(std::string(argument) + " si può dare una volta sola");
+                return std::nullopt;
+            }
+            if (i + 1 >= argc) {
+                exitCode
+                    = usageError(std::string(argument) + " vuole il nome di un file Touchstone");
+                return std::nullopt;
+            }
+            file = argv[++i];
+            continue;
+        }
+        // --jobs takes its value as "--jobs N" or "--jobs=N".
         if (argument == "--jobs" || argument.starts_with("--jobs=")) {
             const bool joined = argument != "--jobs";
             if (!joined && i + 1 == argc) {
@@ -189,14 +226,18 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
     }
+    if (options.mode == Mode::Batch && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("--batch non si usa con --load o --source");
+        return std::nullopt;
+    }
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
     }
-    if (options.mode != Mode::Batch && options.values.size() != 5) {
-        exitCode
-            = usageError("servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F; ne sono stati dati "
-                + std::to_string(options.values.size()));
+    if (const auto [wanted, usage] = wantedValues(options);
+        options.mode != Mode::Batch && options.values.size() != wanted) {
+        exitCode = usageError(
+            std::string(usage) + "; ne sono stati dati " + std::to_string(options.values.size()));
         return std::nullopt;
     }
     return options;
@@ -225,6 +266,17 @@ int main(int argc, char **argv)
     input::FieldTexts texts {};
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
+    // With a measured generator or load, its Re and Im come from the file at f.
+    cli::MeasuredRun measured;
+    if (options->sourceFile || options->loadFile) {
+        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        if (!measured.ok) {
+            printError(measured.message);
+            return finish(measured.exitCode);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts.at(i) = measured.texts.at(i);
+    }
 
     switch (options->mode) {
     case Mode::Help:
@@ -241,10 +293,10 @@ int main(int argc, char **argv)
     case Mode::Spice:
         return printTextOrMessage(report::netlist(texts));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts));
+        return printTextOrMessage(report::sweep(texts, measured.terminals));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation));
+        write(report::json(texts, evaluation, measured.terminals));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

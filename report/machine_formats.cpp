@@ -2,6 +2,7 @@
 // Their keys and columns are fixed; the man page of velunor-calc lists them.
 
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "report/number_text.h"
 
 #include <nlohmann/json.hpp>
@@ -99,9 +100,22 @@ Json units()
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
+Json measuredFile(const MeasuredTerminal &terminal)
+{
+    return Json {{"path", terminal.path}, {"points", terminal.points},
+        {"f_min_mhz", terminal.lowestMHz}, {"f_max_mhz", terminal.highestMHz},
+        {"re", terminal.atDesign.re}, {"im", terminal.atDesign.im}};
+}
+
 } // namespace
 
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    return json(texts, evaluation, MeasuredTerminals {});
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -130,13 +144,22 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
             values["Zi"] = impedanceValue(d.match->Zi);
             values["Zo"] = impedanceValue(d.match->Zo);
         }
-        const std::optional<calc::Response> r = response(e);
+        const std::optional<calc::Response> r = response(e, measured);
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
         // Whether Zi and Zo are known to five digits; where not, they are left out.
         object["reliable"] = e.reliable;
         object["units"] = units();
+    }
+    for (const auto &[key, terminal] :
+        {std::pair {"source_file", &measured.source}, std::pair {"load_file", &measured.load}}) {
+        if (!*terminal)
+            continue;
+        object[key] = measuredFile(**terminal);
+        if (object.contains("units"))
+            object["units"][key]
+                = Json {{"f_min_mhz", "MHz"}, {"f_max_mhz", "MHz"}, {"re", "ohm"}, {"im", "ohm"}};
     }
     // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -221,16 +244,28 @@ bool appendBatchRow(std::string &out, std::string_view line)
 
 TextOrReason sweep(const input::FieldTexts &texts)
 {
+    return sweep(texts, MeasuredTerminals {});
+}
+
+TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
+{
     const CircuitOrReason built = buildableCircuit(evaluate(texts));
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
-    const calc::Response r = calc::analyseResponse(circuit);
+    std::vector<calc::ResponsePoint> points;
+    if (measured.any()) {
+        const calc::CircuitModel model = measuredModel(circuit, measured);
+        points = calc::sweepModel(
+            model, calc::analyseModel(model, circuit.frequencyMHz).range, sweepPoints);
+    } else {
+        points = calc::sweepResponse(circuit, calc::analyseResponse(circuit).range, sweepPoints);
+    }
     std::string out = "# f_mhz\treturn_loss_db\n";
     // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
     // the batch rows do, and a frequency past the doubles leaves its row out.
-    for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+    for (const calc::ResponsePoint &point : points) {
         if (!std::isfinite(point.frequencyMHz))
             continue;
         appendShortest(out, point.frequencyMHz);

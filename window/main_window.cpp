@@ -2,11 +2,13 @@
 
 #include "calc/matching_network.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "window/controls.h"
 #include "window/design_actions.h"
 #include "window/eye_icon.h"
 #include "window/response_window.h"
 #include "window/result_display.h"
+#include "window/touchstone_actions.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -119,6 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
         control<QPushButton>(*this, "Command2"), &QPushButton::clicked, this, &MainWindow::reset);
     connect(control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &QWidget::close);
     addDesignActions(*this, *control<QWidget>(*this, "Image1"));
+    m_touchstone = new TouchstoneActions(*this, *control<QWidget>(*this, "Image1"));
 
     // The Load event: the cancelling elements stay hidden until a run shows one per side.
     for (const char *name : hiddenAtStart)
@@ -192,7 +195,7 @@ void MainWindow::showResponse()
     }
     if (!m_response)
         m_response = std::make_unique<ResponseWindow>();
-    m_response->showCircuit(std::get<calc::BuiltCircuit>(built));
+    showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();
     m_response->activateWindow();
@@ -207,7 +210,18 @@ void MainWindow::updateResponse(const report::Evaluation &run)
     if (const auto *reason = std::get_if<report::Reason>(&built))
         m_response->showUnavailable(QString::fromStdString(reason->message));
     else
-        m_response->showCircuit(std::get<calc::BuiltCircuit>(built));
+        showOnResponse(std::get<calc::BuiltCircuit>(built));
+}
+
+void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
+{
+    const MeasuredUse use = m_touchstone->state().use(fieldTexts());
+    const QString note = QString::fromStdString(use.note);
+    if (use.terminals.any())
+        m_response->showModel(
+            report::measuredModel(circuit, use.terminals), circuit.frequencyMHz, note);
+    else
+        m_response->showCircuit(circuit, note);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -81,24 +81,49 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("ResponseNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plot, 1);
     layout->addWidget(m_summary);
+    layout->addWidget(m_note);
     resize(760, 540);
 }
 
-void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit)
+void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
     const calc::Response response = calc::analyseResponse(circuit);
     m_plot->setResponse(calc::sweepResponse(circuit, response.range, sweepPoints), response.range,
         circuit.frequencyMHz);
     m_summary->setText(responseSummary(circuit.frequencyMHz, response));
+    setNote(note);
+}
+
+void ResponseWindow::showModel(
+    const calc::CircuitModel &model, double designMHz, const QString &note)
+{
+    const calc::Response response = calc::analyseModel(model, designMHz);
+    m_plot->setResponse(
+        calc::sweepModel(model, response.range, sweepPoints), response.range, designMHz);
+    m_summary->setText(responseSummary(designMHz, response));
+    setNote(note);
+}
+
+void ResponseWindow::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 void ResponseWindow::showUnavailable(const QString &message)
 {
     m_plot->clear();
     m_summary->setText(message);
+    setNote({});
 }
 
 } // namespace velunor::window

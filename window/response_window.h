@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/circuit_model.h"
 #include "calc/response.h"
 
 #include <QString>
@@ -22,14 +23,21 @@ class ResponseWindow : public QWidget
 public:
     explicit ResponseWindow(QWidget *parent = nullptr);
 
-    /// Analyses the circuit and shows its curve and summary.
-    void showCircuit(const calc::BuiltCircuit &circuit);
+    /// Analyses the circuit and shows its curve and summary; note, when not empty, is a line
+    /// under the summary (what the generator and the load are).
+    void showCircuit(const calc::BuiltCircuit &circuit, const QString &note = {});
+    /// Analyses any model over its own range (a measured load's), with its curve, summary and
+    /// note.
+    void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
 
 private:
     ResponsePlot *m_plot = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_note = nullptr;
+
+    void setNote(const QString &note);
 };
 
 } // namespace velunor::window
