@@ -144,7 +144,7 @@ Json designObject(
         values["L"] = matched ? d.L : 0.0;
         values["generator_side"] = unsignedZero(d.generatorSide.value);
         values["load_side"] = unsignedZero(d.loadSide.value);
-        if (d.match) {
+        if (d.match && e.reliable) {
             values["Zi"] = impedanceValue(d.match->Zi);
             values["Zo"] = impedanceValue(d.match->Zo);
         }
@@ -152,6 +152,8 @@ Json designObject(
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+        // Whether Zi and Zo are known to five digits; where not, they are left out.
+        object["reliable"] = e.reliable;
         object["units"] = units();
     }
     for (const auto &[key, terminal] :
@@ -197,7 +199,7 @@ std::string_view batchHeader()
 {
     return "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
            "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-           "band_10db_high\tband_20db_low\tband_20db_high\n";
+           "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 }
 
 std::string fieldCountMessage(std::size_t fields)
@@ -227,13 +229,13 @@ bool appendBatchRow(std::string &out, std::string_view line)
     }
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
-        out.append("\t\t\t\t\t\n");
+        out.append("\t\t\t\t\t\t\n");
         return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
-        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\n");
+        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
         return false;
     }
     // One cell after a tab; the tab goes in as a character, not as a string to copy.
@@ -266,7 +268,7 @@ bool appendBatchRow(std::string &out, std::string_view line)
     } else {
         out.append("\t\t\t\t");
     }
-    out += '\n';
+    out.append(e.reliable ? "\ttrue\n" : "\tfalse\n");
     return true;
 }
 

@@ -107,6 +107,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A click gives the box the focus for Ctrl+C; the Tab key still passes it by.
     for (QLabel *box : resultBoxes()) {
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        selectWholeValueOnDoubleClick(*box);
         addCopyMenu(*box);
     }
 
@@ -165,6 +166,10 @@ void MainWindow::calculate()
         ShowResult(m_imZi, run.Zi->im);
         ShowResult(m_reZo, run.Zo->re);
         ShowResult(m_imZo, run.Zo->im);
+    } else if (!run.reliable) {
+        // Values that cannot be shown to five digits are not shown at all; the message says why.
+        for (QLabel *box : {m_reZi, m_imZi, m_reZo, m_imZo})
+            box->clear();
     }
     updateResponse(run);
     if (!run.message.empty())

@@ -107,7 +107,7 @@ const ArgumentCase argumentCases[] = {
     {"jobs_count_is_not_a_file", {"--batch", "--jobs", "3"}, 0,
         "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
         "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-        "band_10db_high\tband_20db_low\tband_20db_high\n",
+        "band_10db_high\tband_20db_low\tband_20db_high\treliable\n",
         nullptr, ""},
     {"version", {"--version"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"short_version", {"-V"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ArgumentTest, testing::ValuesIn(argumentCase
 const char *const batchHeader
     = "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
       "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-      "band_10db_high\tband_20db_low\tband_20db_high\n";
+      "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 
 std::vector<std::string> linesOf(const std::string &text)
 {
@@ -311,10 +311,10 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\tx\t70\t1\t\t\t\t\t\t\t\t\t\t\tErrore di inserimento dati per la parte reale "
         "dell'impedenza di carico Re(ZL). Puoi scrivere soltanto numeri razionali con il punto "
         "come separatore decimale, anche in forma esponenziale e senza spazi vuoti tra i "
-        "caratteri. Ad es: 1.23 , 1E-5 , 5E3\t\t\t\t\t");
+        "caratteri. Ad es: 1.23 , 1E-5 , 5E3\t\t\t\t\t\t");
     EXPECT_EQ(lines[3],
         "50\t30\t100\t70\t\t\t\t\t\t\t\t\t\t\t\tLa riga ha 4 campi invece dei 5 separati da "
-        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t");
+        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\t");
     // A Windows line end is a line end; a last line without one is read too.
     EXPECT_TRUE(lines[4].starts_with("50\t30\t50\t70\t1\t0\t0\tcapacitor\t530.52E+01\tcapacitor\t"
                                      "227.36E+01\t\t\t\t\tNon è necessaria la rete adattatrice,"))
