@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -269,9 +270,10 @@ TEST(SweepTest, OnlyNumbers)
             for (const std::string &cell : {lines[i].substr(0, tab), lines[i].substr(tab + 1)}) {
                 if (cell.empty() && tab + 1 == lines[i].size())
                     continue;
-                std::size_t used = 0;
-                const double value = std::stod(cell, &used);
-                EXPECT_EQ(used, cell.size()) << lines[i];
+                // strtod, not stod: a frequency below the normal range is a number too.
+                char *end = nullptr;
+                const double value = std::strtod(cell.c_str(), &end);
+                EXPECT_EQ(end, cell.c_str() + cell.size()) << lines[i];
                 EXPECT_TRUE(std::isfinite(value)) << lines[i];
             }
         }
