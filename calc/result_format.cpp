@@ -1,5 +1,6 @@
 #include "calc/result_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -169,25 +170,26 @@ double readResult(std::string_view text)
     // |e| <= 22. Any other text goes to from_chars.
     static constexpr std::array<double, 23> exactPowers {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const bool negative = text.starts_with('-');
-    const std::string_view t = text.substr(negative ? 1 : 0);
-    const auto digit = [&t](std::size_t i) { return static_cast<unsigned>(t[i] - '0'); };
-    const auto isDigit = [&t](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
-    if ((t.size() == 10 || t.size() == 11) && isDigit(0) && isDigit(1) && isDigit(2) && t[3] == '.'
-        && isDigit(4) && isDigit(5) && t[6] == 'E' && (t[7] == '+' || t[7] == '-') && isDigit(8)
-        && isDigit(9) && (t.size() == 10 || isDigit(10))) {
-        const unsigned mantissa
-            = digit(0) * 10000 + digit(1) * 1000 + digit(2) * 100 + digit(4) * 10 + digit(5);
-        unsigned shown = digit(8) * 10 + digit(9);
-        if (t.size() == 11)
-            shown = shown * 10 + digit(10);
-        const int exponent = (t[7] == '-' ? -static_cast<int>(shown) : static_cast<int>(shown)) - 2;
-        if (exponent >= -22 && exponent <= 22) {
-            const double n = mantissa;
-            const double value = exponent >= 0
-                ? n * exactPowers.at(static_cast<std::size_t>(exponent))
-                : n / exactPowers.at(static_cast<std::size_t>(-exponent));
-            return negative ? -value : value;
+    const bool negative = !text.empty() && text.front() == '-';
+    const char *t = text.data() + (negative ? 1 : 0);
+    const std::size_t size = text.size() - (negative ? 1 : 0);
+    const auto digit = [t](std::size_t i) { return static_cast<unsigned>(t[i]) - '0'; };
+    if ((size == 10 || size == 11) && t[3] == '.' && t[6] == 'E' && (t[7] == '+' || t[7] == '-')) {
+        const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d4 = digit(4), d5 = digit(5);
+        const unsigned e0 = digit(8), e1 = digit(9), e2 = size == 11 ? digit(10) : 0;
+        // A character below '0' wraps around to a large unsigned value.
+        if (std::max({d0, d1, d2, d4, d5, e0, e1, e2}) < 10) {
+            const unsigned mantissa = d0 * 10000 + d1 * 1000 + d2 * 100 + d4 * 10 + d5;
+            const unsigned shown = size == 11 ? e0 * 100 + e1 * 10 + e2 : e0 * 10 + e1;
+            const int exponent
+                = (t[7] == '-' ? -static_cast<int>(shown) : static_cast<int>(shown)) - 2;
+            if (exponent >= -22 && exponent <= 22) {
+                const double n = mantissa;
+                const double value = exponent >= 0
+                    ? n * exactPowers[static_cast<std::size_t>(exponent)]
+                    : n / exactPowers[static_cast<std::size_t>(-exponent)];
+                return negative ? -value : value;
+            }
         }
     }
     double value = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace velunor::report {
 
@@ -147,14 +148,25 @@ void writeSmallDigits(char *end, std::uint32_t value, int n)
         *--end = static_cast<char>('0' + value % 10);
 }
 
+// Writes the eight digits of value below 10^8, the last at end - 1: four pairs that do not
+// wait on one another.
+void writeEightDigits(char *end, std::uint32_t value)
+{
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(end - 8, &twoDigitTable[2 * std::size_t(high / 100)], 2);
+    std::memcpy(end - 6, &twoDigitTable[2 * std::size_t(high % 100)], 2);
+    std::memcpy(end - 4, &twoDigitTable[2 * std::size_t(low / 100)], 2);
+    std::memcpy(end - 2, &twoDigitTable[2 * std::size_t(low % 100)], 2);
+}
+
 // Writes the last n digits of value, the last at end - 1: eight at a time in 32 bits.
 void writeDigits(char *end, std::uint64_t value, int n)
 {
-    while (n > 8) {
-        writeSmallDigits(end, static_cast<std::uint32_t>(value % 100'000'000), 8);
+    for (; n >= 8; n -= 8) {
+        writeEightDigits(end, static_cast<std::uint32_t>(value % 100'000'000));
         value /= 100'000'000;
         end -= 8;
-        n -= 8;
     }
     writeSmallDigits(end, static_cast<std::uint32_t>(value % 100'000'000), n);
 }
