@@ -38,25 +38,21 @@ FiveDigits exactFiveDigits(double magnitude)
     return result;
 }
 
-// 10^0 … 10^308, each the double nearest to it.
-const std::array<double, 309> &powersOfTen()
-{
-    static const std::array<double, 309> powers = [] {
-        std::array<double, 309> p {};
-        for (std::size_t k = 0; k < p.size(); ++k) {
-            const std::string text = "1e" + std::to_string(k);
-            std::from_chars(text.data(), text.data() + text.size(), p.at(k));
-        }
-        return p;
-    }();
-    return powers;
-}
+// 10^0 … 10^308, each the double nearest to it; read once, at start-up, from their decimal texts.
+const std::array<double, 309> powersOfTen = [] {
+    std::array<double, 309> p {};
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        const std::string text = "1e" + std::to_string(k);
+        std::from_chars(text.data(), text.data() + text.size(), p.at(k));
+    }
+    return p;
+}();
 
 // magnitude × 10^(4 − exponent): for the right exponent, the value with five digits before the
 // point, within a few units in the last place.
-double scaledToFiveDigits(double magnitude, int exponent)
+inline double scaledToFiveDigits(double magnitude, int exponent)
 {
-    const std::array<double, 309> &powers = powersOfTen();
+    const std::array<double, 309> &powers = powersOfTen;
     int power = 4 - exponent; // from −304 to 312 for a normal value
     double scaled = magnitude;
     if (power > 300) {

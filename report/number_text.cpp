@@ -173,8 +173,8 @@ void writeDigits(char *end, std::uint64_t value, int n)
 
 // Writes the decimal as std::to_chars does without a format: fixed or scientific, whichever is
 // shorter, fixed on a tie; the scientific exponent has a sign and at least two digits. The text
-// is built in place and appended once.
-void appendDecimal(std::string &out, bool negative, Decimal d)
+// is written at out; its end.
+char *writeDecimal(char *out, bool negative, Decimal d)
 {
     int n = d.digitsBeforeRounding;
     if (d.digits == static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(n)]))
@@ -190,10 +190,9 @@ void appendDecimal(std::string &out, bool negative, Decimal d)
     else
         fixedLength = n + 1 - scientificExponent;
 
-    // At most 17 digits, a sign, a point and either 19 zeros (below 2^53) or 23 leading
-    // characters ("0.000" at 2^-9) or an exponent.
-    std::array<char, 64> text {};
-    char *p = text.data();
+    // At most 17 digits, a sign, a point and an exponent: fixed is written only where it is
+    // shorter than that.
+    char *p = out;
     if (negative)
         *p++ = '-';
     if (fixedLength <= scientificLength) {
@@ -237,12 +236,12 @@ void appendDecimal(std::string &out, bool negative, Decimal d)
         *p++ = static_cast<char>('0' + exponentMagnitude / 10 % 10);
         *p++ = static_cast<char>('0' + exponentMagnitude % 10);
     }
-    out.append(text.data(), static_cast<std::size_t>(p - text.data()));
+    return p;
 }
 
 } // namespace
 
-void appendShortest(std::string &out, double value)
+char *writeShortest(char *out, double value)
 {
     // The range of the analysis' figures (frequencies in MHz, return losses in dB) takes the
     // exact 128-bit path; everything else, zero, infinities and NaN included, std::to_chars.
@@ -250,13 +249,16 @@ void appendShortest(std::string &out, double value)
     if (magnitude >= 0x1p-9 && magnitude < 0x1p53) {
         const auto bits = std::bit_cast<std::uint64_t>(magnitude);
         const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-        appendDecimal(out, value < 0, shortestDecimal(magnitude, binaryExponent));
-        return;
+        return writeDecimal(out, value < 0, shortestDecimal(magnitude, binaryExponent));
     }
-    std::array<char, 32> buffer {};
-    const char *begin = buffer.data();
-    const char *end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    out.append(begin, static_cast<std::size_t>(end - begin));
+    return std::to_chars(out, out + maxShortestLength, value).ptr;
+}
+
+void appendShortest(std::string &out, double value)
+{
+    std::array<char, maxShortestLength> text {};
+    out.append(
+        text.data(), static_cast<std::size_t>(writeShortest(text.data(), value) - text.data()));
 }
 
 } // namespace velunor::report
