@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace velunor::report {
 
@@ -70,22 +71,6 @@ Json band(const std::optional<calc::Band> &b)
     if (!b)
         return nullptr;
     return Json::array({optionalNumber(b->lowMHz), optionalNumber(b->highMHz)});
-}
-
-void appendOptionalNumber(std::string &out, std::optional<double> value)
-{
-    if (value)
-        appendShortest(out, *value);
-}
-
-void appendBand(std::string &out, const std::optional<calc::Band> &b)
-{
-    out += '\t';
-    if (b)
-        appendOptionalNumber(out, b->lowMHz);
-    out += '\t';
-    if (b)
-        appendOptionalNumber(out, b->highMHz);
 }
 
 // The unit of every number and shown text, keyed as the object keys them; "values" has the units
@@ -222,10 +207,15 @@ bool appendBatchRow(std::string &out, std::string_view line)
             break;
         start = tab + 1;
     }
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += '\t';
-        out.append(texts.at(i));
+    // The first five fields as given: with exactly five, the line itself.
+    if (fields == texts.size()) {
+        out.append(line);
+    } else {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                out += '\t';
+            out.append(texts.at(i));
+        }
     }
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
@@ -238,10 +228,19 @@ bool appendBatchRow(std::string &out, std::string_view line)
         out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
         return false;
     }
-    // One cell after a tab; the tab goes in as a character, not as a string to copy.
-    const auto cell = [&out](std::string_view text) {
-        out += '\t';
-        out.append(text);
+    const std::optional<calc::Response> r = response(e);
+    // The rest of the row is written in place through one cursor: its length is bounded by the
+    // message, eight shown texts of at most 16 characters, two kinds, five numbers and the tabs.
+    const std::size_t start = out.size();
+    out.resize(start + e.message.size() + 8 * 16 + 2 * 9 + 5 * maxShortestLength + 7 + 32);
+    char *p = out.data() + start;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    const auto cell = [&p, &put](std::string_view text) {
+        *p++ = '\t';
+        put(text);
     };
     const calc::Design &d = e.design;
     cell(e.C);
@@ -256,19 +255,26 @@ bool appendBatchRow(std::string &out, std::string_view line)
         cell(e.Zo->re);
         cell(e.Zo->im);
     } else {
-        out.append("\t\t\t\t");
+        put("\t\t\t\t");
     }
     cell(e.message);
-    out += '\t';
-    if (const std::optional<calc::Response> r = response(e)) {
+    *p++ = '\t';
+    if (r) {
         if (std::isfinite(r->returnLossAtDesignDb))
-            appendShortest(out, r->returnLossAtDesignDb);
-        appendBand(out, r->band10dB);
-        appendBand(out, r->band20dB);
+            p = writeShortest(p, r->returnLossAtDesignDb);
+        for (const std::optional<calc::Band> &b : {r->band10dB, r->band20dB}) {
+            *p++ = '\t';
+            if (b && b->lowMHz)
+                p = writeShortest(p, *b->lowMHz);
+            *p++ = '\t';
+            if (b && b->highMHz)
+                p = writeShortest(p, *b->highMHz);
+        }
     } else {
-        out.append("\t\t\t\t");
+        put("\t\t\t\t");
     }
-    out.append(e.reliable ? "\ttrue\n" : "\tfalse\n");
+    put(e.reliable ? "\ttrue\n" : "\tfalse\n");
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return true;
 }
 
