@@ -3,6 +3,7 @@
 // window of the same size with one label, each from construction to its first full paint.
 
 #include "report/design_report.h"
+#include "report/evaluation.h"
 #include "window/main_window.h"
 #include "window/response_plot.h"
 #include "window/response_window.h"
@@ -51,10 +52,12 @@ int main(int argc, char *argv[])
     // The offscreen platform's notes on size hints would bury the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
-    const velunor::calc::BuiltCircuit loop = velunor::report::builtCircuit(
-        velunor::report::evaluate({"50", "0", "0.5", "500", "14.2"}));
+    const velunor::calc::BuiltCircuit loop
+        = std::get<velunor::calc::BuiltCircuit>(velunor::report::buildableCircuit(
+            velunor::report::evaluate({"50", "0", "0.5", "500", "14.2"})));
     const velunor::calc::BuiltCircuit start
-        = velunor::report::builtCircuit(velunor::report::evaluate({"50", "30", "100", "70", "1"}));
+        = std::get<velunor::calc::BuiltCircuit>(velunor::report::buildableCircuit(
+            velunor::report::evaluate({"50", "30", "100", "70", "1"})));
 
     // A Calcola with the window open: the analysis and sampling, then the repaint of the plot.
     {

@@ -2,6 +2,7 @@
 // of its plot (painted after the window around it).
 
 #include "report/design_report.h"
+#include "report/evaluation.h"
 #include "startup_probe.h"
 #include "window/application_setup.h"
 #include "window/response_plot.h"
@@ -14,8 +15,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     velunor::window::setUpApplication();
     velunor::window::ResponseWindow window;
-    window.showCircuit(
-        velunor::report::builtCircuit(velunor::report::evaluate({"50", "30", "100", "70", "1"})));
+    window.showCircuit(std::get<velunor::calc::BuiltCircuit>(velunor::report::buildableCircuit(
+        velunor::report::evaluate({"50", "30", "100", "70", "1"}))));
     // cppcheck-suppress unreadVariable ; it watches the plot
     FirstPaintProbe probe(window.findChild<velunor::window::ResponsePlot *>("ResponsePlot"));
     window.show();

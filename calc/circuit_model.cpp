@@ -1,5 +1,6 @@
 #include "calc/circuit_model.h"
 
+#include "calc/edge_search.h"
 #include "calc/matching_network.h"
 
 #include <algorithm>
@@ -55,14 +56,26 @@ double octavesFrom(double f, int octaves)
 
 constexpr int stepsPerOctave = 16;
 constexpr int octaveLimit = 10;
-constexpr double edgeRelativeWidth = 1e-6;
+
+// |Γ|² at fx as the edge search compares it: |Γ|² over 1. A Γ that is not finite gives an
+// infinite or NaN numerator, outside every band.
+Squares squaresAt(const CircuitModel &model, double fxMHz)
+{
+    const double gamma = reflectionOf(model, fxMHz);
+    return {gamma * gamma, 1};
+}
 
 // The edge of one band on one side of f: the last frequency inside (RL ≥ level) found, or
-// nothing where the band reaches past the walk.
+// nothing where the band reaches past the walk. The walk brackets it, the edge search of the
+// ideal circuit closes in on it.
 std::optional<double> edgeOf(
-    const CircuitModel &model, double f, double levelDb, int direction, double limitMHz)
+    const CircuitModel &model, double f, const BandLevel &level, int direction, double limitMHz)
 {
+    const auto reflection = [&model](double fx) { return squaresAt(model, fx); };
+    double before = f;
     double in = f;
+    Squares atBefore = reflection(f);
+    Squares atIn = atBefore;
     for (int step = 1; step <= octaveLimit * stepsPerOctave; ++step) {
         double out = f * std::exp2(direction * static_cast<double>(step) / stepsPerOctave);
         const bool pastLimit = direction > 0 ? out >= limitMHz : out <= limitMHz;
@@ -70,16 +83,16 @@ std::optional<double> edgeOf(
             out = limitMHz;
         if (!(out > 0) || !std::isfinite(out))
             return std::nullopt;
-        if (!(returnLossDb(model, out) >= levelDb)) {
-            while (std::fabs(out - in) > edgeRelativeWidth * std::min(in, out)) {
-                const double middle = 0.5 * (in + out);
-                (returnLossDb(model, middle) >= levelDb ? in : out) = middle;
-            }
-            return in;
-        }
+        const Squares atOut = reflection(out);
+        if (!inside(atOut, level.gammaSquared))
+            return searchEdge(
+                EdgeSearch(level, before, atBefore, in, atIn, out, atOut), reflection);
         if (pastLimit)
             return std::nullopt;
+        before = in;
+        atBefore = atIn;
         in = out;
+        atIn = atOut;
     }
     return std::nullopt;
 }
@@ -138,41 +151,76 @@ CircuitModel modelOf(const BuiltCircuit &circuit)
 {
     CircuitModel model;
     model.source = terminalPart(circuit.Zs, circuit.frequencyMHz);
-    model.generatorSide = seriesPart(circuit.generatorSide);
+    model.generatorSeries = seriesPart(circuit.generatorCanceller);
     if (circuit.capacitancePF && circuit.inductanceUH) {
         model.shuntAtGenerator = capacitorPart(*circuit.capacitancePF);
         model.series = inductorPart(*circuit.inductanceUH);
         model.shuntAtLoad = capacitorPart(*circuit.capacitancePF);
     }
-    model.loadSide = seriesPart(circuit.loadSide);
+    model.loadSeries = seriesPart(circuit.loadCanceller);
     model.load = terminalPart(circuit.ZL, circuit.frequencyMHz);
     return model;
 }
 
-OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
+namespace {
+
+// The impedance the generator sees, its voltage and current for one ampere into the load, and
+// the two terminals at fx.
+struct Terminals
+{
+    Z zin;
+    Z v1;
+    Z i1;
+    Z zs;
+    Z zl;
+};
+
+Terminals terminalsAt(const CircuitModel &model, double fxMHz)
 {
     Chain chain;
-    if (model.generatorSide)
-        chain.series(toStd(model.generatorSide(fxMHz)));
+    if (model.generatorSeries)
+        chain.series(toStd(model.generatorSeries(fxMHz)));
     if (model.shuntAtGenerator)
         chain.shunt(toStd(model.shuntAtGenerator(fxMHz)));
     if (model.series)
         chain.series(toStd(model.series(fxMHz)));
     if (model.shuntAtLoad)
         chain.shunt(toStd(model.shuntAtLoad(fxMHz)));
-    if (model.loadSide)
-        chain.series(toStd(model.loadSide(fxMHz)));
+    if (model.loadSeries)
+        chain.series(toStd(model.loadSeries(fxMHz)));
 
     const Z zs = toStd(model.source(fxMHz));
     const Z zl = toStd(model.load(fxMHz));
     // One ampere into the load: the voltage and current at the generator's terminal follow.
     const Z v1 = chain.a * zl + chain.b;
     const Z i1 = chain.c * zl + chain.d;
-    const Z zin = v1 / i1;
+    return {v1 / i1, v1, i1, zs, zl};
+}
 
+// |Γ| at fx, Γ = (Zin − Zs*)/(Zin + Zs).
+double reflectionOf(const Terminals &t)
+{
+    return std::abs((t.zin - std::conj(t.zs)) / (t.zin + t.zs));
+}
+
+} // namespace
+
+double reflectionOf(const CircuitModel &model, double fxMHz)
+{
+    return reflectionOf(terminalsAt(model, fxMHz));
+}
+
+OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
+{
+    const Terminals t = terminalsAt(model, fxMHz);
+    const Z &zin = t.zin;
+    const Z &v1 = t.v1;
+    const Z &i1 = t.i1;
+    const Z &zs = t.zs;
+    const Z &zl = t.zl;
     OperatingPoint point;
     point.inputImpedance = {zin.real(), zin.imag()};
-    const double gamma = std::abs((zin - std::conj(zs)) / (zin + zs));
+    const double gamma = reflectionOf(t);
     point.returnLossDb = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
 
     const double loadPower = zl.real();
@@ -195,18 +243,18 @@ Response analyseModel(const CircuitModel &model, double designMHz)
         return {};
     Response response;
     response.returnLossAtDesignDb = returnLossDb(model, f);
-    const auto edge = [&](double levelDb, int direction) {
-        return edgeOf(
-            model, f, levelDb, direction, direction > 0 ? model.highestMHz : model.lowestMHz);
+    const auto edge = [&](std::size_t level, int direction) {
+        return edgeOf(model, f, bandLevels[level], direction,
+            direction > 0 ? model.highestMHz : model.lowestMHz);
     };
     const bool has10 = response.returnLossAtDesignDb >= 10;
     Band band10;
     if (has10) {
-        band10 = {edge(10, -1), edge(10, +1)};
+        band10 = {edge(0, -1), edge(0, +1)};
         response.band10dB = band10;
     }
     if (response.returnLossAtDesignDb >= 20)
-        response.band20dB = Band {edge(20, -1), edge(20, +1)};
+        response.band20dB = Band {edge(1, -1), edge(1, +1)};
     response.range.lowMHz
         = std::max(model.lowestMHz, octavesFrom(f, -octavesShown(f, band10.lowMHz, has10, -1)));
     response.range.highMHz

@@ -20,11 +20,11 @@ using ImpedanceAt = std::function<Complex(double fxMHz)>;
 struct CircuitModel
 {
     ImpedanceAt source; ///< the generator's internal impedance
-    ImpedanceAt generatorSide; ///< in series at the generator's terminal
+    ImpedanceAt generatorSeries; ///< in series at the generator's terminal
     ImpedanceAt shuntAtGenerator;
     ImpedanceAt series;
     ImpedanceAt shuntAtLoad;
-    ImpedanceAt loadSide; ///< in series at the load's terminal
+    ImpedanceAt loadSeries; ///< in series at the load's terminal
     ImpedanceAt load;
     /// Where the model is known, MHz (a measured load's range): the analysis keeps within it.
     double lowestMHz = 0;
@@ -70,16 +70,19 @@ struct OperatingPoint
 /// the gain and the efficiency are NaN.
 OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz);
 
+/// |Γ| at fx MHz, Γ = (Zin − Zs*)/(Zin + Zs); not finite where Zin is not.
+double reflectionOf(const CircuitModel &model, double fxMHz);
+
 /// The return loss alone at fx MHz, as operatingPoint gives it.
 double returnLossDb(const CircuitModel &model, double fxMHz);
 
 /// The return loss at f and the 10 dB and 20 dB bands of any model, found as for the ideal
 /// circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never past the
-/// model's range, then bisection between the last step inside and the first outside to a
-/// relative 1e-6. An edge is absent where the band reaches past the walk. The range is f/2 to
-/// 2f widened by octaves to take in the 10 dB band, clipped to the model's range.
-/// A design frequency that is not above zero, or outside the model's range, gives RL 0, a zero
-/// range and no bands.
+/// model's range, then the ideal circuit's edge search (calc/edge_search.h) between the last
+/// step inside and the first outside, to a relative 1e-6. An edge is absent where the band reaches
+/// past the walk. The range is f/2 to 2f widened by octaves to take in the 10 dB band, clipped to
+/// the model's range. A design frequency that is not above zero, or outside the model's range,
+/// gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
 
 /// The return loss at `points` frequencies spaced evenly on a log scale over range, as

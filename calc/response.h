@@ -23,8 +23,8 @@ struct BuiltCircuit
     Complex Zs; ///< generator impedance at the design frequency, ohms
     Complex ZL; ///< load impedance at the design frequency, ohms
     double frequencyMHz = 0.0; ///< the design frequency, > 0
-    BuiltElement generatorSide; ///< in series at the generator's terminal
-    BuiltElement loadSide; ///< in series at the load's terminal
+    BuiltElement generatorCanceller; ///< in series at the generator's terminal
+    BuiltElement loadCanceller; ///< in series at the load's terminal
     /// The pi network (shunt C, series L, shunt C), absent at equal resistances.
     std::optional<double> capacitancePF;
     std::optional<double> inductanceUH;

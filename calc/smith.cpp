@@ -88,11 +88,11 @@ std::vector<PathStep> modelSteps(const CircuitModel &model, double fMHz)
         if (part)
             steps.push_back({placement, part(fMHz), name});
     };
-    add(model.loadSide, Placement::Series, "-Im(ZL)");
+    add(model.loadSeries, Placement::Series, "-Im(ZL)");
     add(model.shuntAtLoad, Placement::Shunt, "C (lato carico)");
     add(model.series, Placement::Series, "L");
     add(model.shuntAtGenerator, Placement::Shunt, "C (lato generatore)");
-    add(model.generatorSide, Placement::Series, "-Im(Zs)");
+    add(model.generatorSeries, Placement::Series, "-Im(Zs)");
     return steps;
 }
 

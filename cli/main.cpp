@@ -5,14 +5,20 @@
 // The arguments are parsed by hand: the values are numbers such as "-20" and "-.5" that must
 // not be taken for options, and every message is Italian.
 
+#include "cli/batch.h"
+#include "cli/measured_files.h"
+#include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -27,7 +33,10 @@ enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
     = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
-     velunor-calc --batch < PROGETTI
+     velunor-calc [--json | --spice | --sweep] --load FILE RE_ZS IM_ZS F
+     velunor-calc [--json | --spice | --sweep] --source FILE RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --source FILE --load FILE F
+     velunor-calc --batch [--jobs N] [FILE...]
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
 gli elementi in serie che compensano le parti immaginarie, tra il generatore
@@ -42,11 +51,30 @@ Opzioni:
   --spice        la netlist SPICE del circuito con i valori mostrati, pronta per ngspice -b
   --sweep        la perdita di ritorno (dB) contro la frequenza (MHz), separate da
                  tabulazioni, sull'intervallo della finestra "Risposta in frequenza"
-  --response     con --json aggiunge le larghezze delle bande (Hz), il Q caricato e il
-                 percorso sulla carta di Smith; con --sweep elenca i punti adattivi della
-                 finestra "Risposta in frequenza" (f e gli estremi delle bande tra essi)
   --batch        legge dallo standard input un progetto per riga (cinque campi separati
-                 da tabulazioni) e scrive una riga di risultati per ciascuno
+                 da tabulazioni), o dai FILE nell'ordine dato ("-" è lo standard input),
+                 e scrive una riga di risultati per ciascuno; le righe vuote, quelle che
+                 cominciano con "#" e una prima riga di intestazione sono saltate
+  --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
+                 processore); le righe di risultati escono nello stesso ordine
+  --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
+                 .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
+  --source FILE  il generatore misurato, da un file Touchstone come per --load
+
+Componenti reali, in ogni modo (senza di esse ogni uscita resta com'è):
+  --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
+                     o E192 (IEC 60063), il valore più vicino in scala logaritmica
+  --series-c SERIE   la serie dei soli condensatori
+  --series-l SERIE   la serie dei soli induttori
+  --pairs            due componenti della serie (condensatori in parallelo, induttori
+                     in serie) dove uno solo si scosta più della tolleranza della serie
+  --ql Q             il fattore di merito degli induttori (resistenza in serie X/Q)
+  --qc Q             il fattore di merito dei condensatori
+  --tolerance-c PCT  la tolleranza dei condensatori, da 0 a 50 %
+  --tolerance-l PCT  la tolleranza degli induttori, da 0 a 50 %
+  --builds N         le realizzazioni estratte con una tolleranza (10000)
+  --seed S           il seme delle estrazioni (1)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -55,7 +83,10 @@ Un argomento che comincia con "-" seguito da una cifra o da "." (-20, -.5) è un
 
 Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 se un dato
 è rifiutato o il calcolo è fuori dai limiti (il messaggio va sullo standard error),
-2 per un uso errato o un errore di lettura o scrittura.
+2 per un uso errato o un errore di lettura o scrittura. Con --batch: 0 se ogni riga dà
+un progetto, 1 se almeno una è rifiutata o fuori dai limiti (le righe sono scritte tutte),
+2 se un FILE non si può leggere (prima di scrivere qualsiasi riga) o per un errore di
+scrittura.
 )";
 
 void printError(std::string_view message)
@@ -98,9 +129,71 @@ bool isOption(std::string_view argument)
 struct Options
 {
     Mode mode = Mode::Summary;
-    bool response = false; ///< --response: the figures of the response window too
-    std::vector<std::string_view> values;
+    std::vector<std::string_view> values; ///< the five values, or the files of --batch
+    std::optional<unsigned> jobs; ///< --jobs N, for --batch
+    std::optional<std::string_view> sourceFile; ///< --source FILE
+    std::optional<std::string_view> loadFile; ///< --load FILE
+    calc::BuildOptions build;
 };
+
+// The options of the real build that take a value, "--ql 100" or "--ql=100".
+constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
+    "--ql", "--qc", "--tolerance-c", "--tolerance-l", "--builds", "--seed"};
+
+// Reads the value of one build option into options; the message where it is refused.
+std::optional<std::string> readBuildOption(std::string_view name, std::string_view value,
+    calc::BuildOptions &options, std::optional<std::string_view> &bothSeries,
+    std::optional<std::string_view> &seriesC, std::optional<std::string_view> &seriesL)
+{
+    using calc::ElementKind;
+    if (name == "--series")
+        bothSeries = value;
+    else if (name == "--series-c")
+        seriesC = value;
+    else if (name == "--series-l")
+        seriesL = value;
+    else if (name == "--ql")
+        return report::readQuality(value, ElementKind::Inductor, options.qL);
+    else if (name == "--qc")
+        return report::readQuality(value, ElementKind::Capacitor, options.qC);
+    else if (name == "--tolerance-c")
+        return report::readTolerance(value, ElementKind::Capacitor, options.toleranceCPercent);
+    else if (name == "--tolerance-l")
+        return report::readTolerance(value, ElementKind::Inductor, options.toleranceLPercent);
+    else if (name == "--builds")
+        return report::readBuilds(value, options.builds);
+    else if (name == "--seed")
+        return report::readSeed(value, options.seed);
+    // A series is read when every option is in: --series-c and --series-l win over --series.
+    if (value.empty())
+        return "la serie di " + std::string(name) + " non può essere vuota";
+    std::optional<calc::Series> series;
+    return report::readSeries(value, series);
+}
+
+// How many values a run takes, and the usage that names them.
+std::pair<std::size_t, std::string_view> wantedValues(const Options &options)
+{
+    if (options.sourceFile && options.loadFile)
+        return {1, "serve un valore, F"};
+    if (options.loadFile)
+        return {3, "servono tre valori, RE_ZS IM_ZS F"};
+    if (options.sourceFile)
+        return {3, "servono tre valori, RE_ZL IM_ZL F"};
+    return {5, "servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F"};
+}
+
+constexpr unsigned maxJobs = 1024;
+
+// The N of "--jobs N": a whole number from 1 to maxJobs.
+std::optional<unsigned> jobCount(std::string_view text)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > maxJobs)
+        return std::nullopt;
+    return jobs;
+}
 
 constexpr std::array<std::pair<std::string_view, Mode>, 8> optionNames {{
     {"--json", Mode::Json},
@@ -121,6 +214,9 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    std::optional<std::string_view> bothSeries;
+    std::optional<std::string_view> seriesC;
+    std::optional<std::string_view> seriesL;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !isOption(argument)) {
@@ -131,8 +227,57 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
-        if (argument == "--response") {
-            options.response = true;
+        if (argument == "--load" || argument == "--source") {
+            std::optional<std::string_view> &file
+                = argument == "--load" ? options.loadFile : options.sourceFile;
+            if (file) {
+                exitCode = usageError(std::string(argument) + " si può dare una volta sola");
+                return std::nullopt;
+            }
+            if (i + 1 >= argc) {
+                exitCode
+                    = usageError(std::string(argument) + " vuole il nome di un file Touchstone");
+                return std::nullopt;
+            }
+            file = argv[++i];
+            continue;
+        }
+        // --jobs takes its value as "--jobs N" or "--jobs=N".
+        if (argument == "--jobs" || argument.starts_with("--jobs=")) {
+            const bool joined = argument != "--jobs";
+            if (!joined && i + 1 == argc) {
+                exitCode = usageError("--jobs vuole il numero di thread");
+                return std::nullopt;
+            }
+            const std::string_view count = joined ? argument.substr(7) : argv[++i];
+            options.jobs = jobCount(count);
+            if (!options.jobs) {
+                exitCode = usageError("--jobs vuole un numero intero da 1 a "
+                    + std::to_string(maxJobs) + ", non \"" + std::string(count) + "\"");
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (argument == "--pairs") {
+            options.build.pairs = true;
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (const auto message
+                = readBuildOption(name, value, options.build, bothSeries, seriesC, seriesL)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
             continue;
         }
         const auto *known = std::ranges::find_if(
@@ -154,91 +299,48 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.mode = known->second;
         }
     }
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesC);
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesL);
+    if (seriesC)
+        report::readSeries(*seriesC, options.build.seriesC);
+    if (seriesL)
+        report::readSeries(*seriesL, options.build.seriesL);
     if (help || version) {
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
     }
-    if (options.response && options.mode != Mode::Json && options.mode != Mode::Sweep) {
-        exitCode = usageError("--response va usata con --json o con --sweep");
+    if (options.mode == Mode::Batch && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
-    if (options.mode == Mode::Batch && !options.values.empty()) {
-        exitCode = usageError("--batch legge i progetti dallo standard input e non vuole valori "
-                              "sulla riga di comando");
+    // The real build models the generator and the load from their values at f alone.
+    if (!options.build.ideal() && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("le opzioni dei componenti reali non si usano con --load o --source");
         return std::nullopt;
     }
-    if (options.mode != Mode::Batch && options.values.size() != 5) {
-        exitCode
-            = usageError("servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F; ne sono stati dati "
-                + std::to_string(options.values.size()));
+    if (options.jobs && options.mode != Mode::Batch) {
+        exitCode = usageError("--jobs vale solo con --batch");
+        return std::nullopt;
+    }
+    if (const auto [wanted, usage] = wantedValues(options);
+        options.mode != Mode::Batch && options.values.size() != wanted) {
+        exitCode = usageError(
+            std::string(usage) + "; ne sono stati dati " + std::to_string(options.values.size()));
         return std::nullopt;
     }
     return options;
 }
 
 // A text for standard output, or its message on standard error.
-int printTextOrMessage(const report::TextOrMessage &result)
+int printTextOrMessage(const report::TextOrReason &result)
 {
-    if (!result.ok) {
-        printError(result.text);
+    if (const auto *reason = std::get_if<report::Reason>(&result)) {
+        printError(reason->message);
         return finish(Refused);
     }
-    write(result.text);
-    return finish(Shown);
-}
-
-// Reads standard input in large blocks and writes the rows through one growing buffer, flushed
-// in large blocks too: a million lines take about a second. A line may end in "\n" or "\r\n".
-int runBatch()
-{
-    constexpr std::size_t blockSize = 1 << 16;
-    std::string out(report::batchHeader());
-    out.reserve(2 * blockSize);
-    std::string pending; // the start of a line that the previous block cut off
-    std::vector<char> block(blockSize);
-    bool writeFailed = false;
-
-    const auto row = [&](std::string_view line) {
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        report::appendBatchRow(out, line);
-        if (out.size() >= blockSize) {
-            writeFailed = writeFailed || !write(out);
-            out.clear();
-        }
-    };
-
-    for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), stdin);
-        if (got == 0)
-            break;
-        std::string_view data(block.data(), got);
-        std::size_t newline = data.find('\n');
-        if (!pending.empty() && newline != std::string_view::npos) {
-            pending.append(data.substr(0, newline));
-            row(pending);
-            pending.clear();
-            data.remove_prefix(newline + 1);
-            newline = data.find('\n');
-        }
-        while (newline != std::string_view::npos) {
-            row(data.substr(0, newline));
-            data.remove_prefix(newline + 1);
-            newline = data.find('\n');
-        }
-        pending.append(data);
-    }
-    if (std::ferror(stdin) != 0) {
-        write(out);
-        printError(std::string(program) + ": errore di lettura dallo standard input");
-        return Usage;
-    }
-    if (!pending.empty())
-        row(pending);
-    if (!write(out) || writeFailed) {
-        printError(std::string(program) + ": errore di scrittura sullo standard output");
-        return Usage;
-    }
+    write(std::get<std::string>(result));
     return finish(Shown);
 }
 
@@ -254,6 +356,17 @@ int main(int argc, char **argv)
     input::FieldTexts texts {};
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
+    // With a measured generator or load, its Re and Im come from the file at f.
+    cli::MeasuredRun measured;
+    if (options->sourceFile || options->loadFile) {
+        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        if (!measured.ok) {
+            printError(measured.message);
+            return finish(measured.exitCode);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts.at(i) = measured.texts.at(i);
+    }
 
     switch (options->mode) {
     case Mode::Help:
@@ -263,18 +376,20 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return runBatch();
+        return static_cast<int>(cli::runBatch(
+            options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
-        return printTextOrMessage(report::summary(texts));
+        return printTextOrMessage(report::summary(texts, options->build));
     case Mode::Spice:
-        return printTextOrMessage(report::netlist(texts));
+        return printTextOrMessage(report::netlist(texts, options->build));
     case Mode::Sweep:
-        return printTextOrMessage(
-            options->response ? report::adaptiveSweepTable(texts) : report::sweep(texts));
+        if (measured.terminals.any())
+            return printTextOrMessage(report::sweep(texts, measured.terminals));
+        return printTextOrMessage(report::sweep(texts, options->build));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(options->response ? report::jsonWithResponse(texts, evaluation)
-                                : report::json(texts, evaluation));
+        write(measured.terminals.any() ? report::json(texts, evaluation, measured.terminals)
+                                       : report::json(texts, evaluation, options->build));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

@@ -1,7 +1,9 @@
 // The formats for scripts: the JSON object, the tab-separated batch rows and the sweep table.
 // Their keys and columns are fixed; the man page of velunor-calc lists them.
 
+#include "report/build_json.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "report/number_text.h"
 
 #include "calc/adaptive_sweep.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace velunor::report {
@@ -75,77 +78,79 @@ Json band(const std::optional<calc::Band> &b)
     return Json::array({optionalNumber(b->lowMHz), optionalNumber(b->highMHz)});
 }
 
-void appendOptionalNumber(std::string &out, std::optional<double> value)
+// The unit of every number and shown text, keyed as the object keys them; "values" has the units
+// of the texts, and each side's element names its own.
+Json units()
 {
-    if (value)
-        appendShortest(out, *value);
-}
-
-void appendBand(std::string &out, const std::optional<calc::Band> &b)
-{
-    out += '\t';
-    if (b)
-        appendOptionalNumber(out, b->lowMHz);
-    out += '\t';
-    if (b)
-        appendOptionalNumber(out, b->highMHz);
+    Json inputUnits = Json::object();
+    for (const std::string_view key : inputKeys)
+        inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
+    return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
+        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"},
+        {"band_10db_width_hz", "Hz"}, {"band_20db_width_hz", "Hz"}, {"smith", {{"z0", "ohm"}}}};
 }
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
-} // namespace
+Json measuredFile(const MeasuredTerminal &terminal)
+{
+    return Json {{"path", terminal.path}, {"points", terminal.points},
+        {"f_min_mhz", terminal.lowestMHz}, {"f_max_mhz", terminal.highestMHz},
+        {"re", terminal.atDesign.re}, {"im", terminal.atDesign.im}};
+}
 
-namespace {
-
-Json objectOf(const input::FieldTexts &texts, const Evaluation &evaluation);
-
-// The reference impedance of the Smith path in `--json --response`, ohms.
+// The reference impedance of the Smith path in the JSON object, ohms.
 constexpr double smithReference = 50.0;
+
+// The model the response window shows: the circuit as built, over the measured generator or
+// load where there is one.
+std::optional<calc::CircuitModel> shownModel(
+    const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    const auto *circuit = std::get_if<calc::BuiltCircuit>(&built);
+    if (!circuit)
+        return std::nullopt;
+    return measured.any() ? measuredModel(*circuit, measured) : calc::modelOf(*circuit);
+}
+
+// The figures of the response window: the band widths from edges closed in on, the loaded Q and
+// the reflection coefficient at each node of the path at f, from the load to the generator.
+void addResponseFigures(
+    Json &object, const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    const std::optional<calc::CircuitModel> model = shownModel(evaluation, measured);
+    if (!model) {
+        for (const char *key : {"band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith"})
+            object[key] = nullptr;
+        return;
+    }
+    const double f = evaluation.inputs.frequencyMHz;
+    const calc::Response r = calc::refinedModelResponse(*model, f);
+    object["band_10db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band10dB));
+    object["band_20db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band20dB));
+    object["loaded_q"] = optionalNumber(calc::loadedQ(f, r));
+    const std::vector<calc::SmithNode> nodes = calc::modelPath(*model, f, smithReference);
+    Json path = Json::array();
+    std::transform(
+        nodes.begin(), nodes.end(), std::back_inserter(path), [](const calc::SmithNode &node) {
+            return Json::array({node.reflection.re, node.reflection.im});
+        });
+    object["smith"] = Json {{"z0", smithReference}, {"path", path}};
+}
 
 } // namespace
 
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
 {
-    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
-    return objectOf(texts, evaluation).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-std::string jsonWithResponse(const input::FieldTexts &texts, const Evaluation &evaluation)
-{
-    Json object = objectOf(texts, evaluation);
-    if (evaluation.designed()) {
-        std::optional<calc::Response> r = response(evaluation);
-        if (r) {
-            // The edges closed in on, as the widths are formed from them.
-            r = calc::refinedResponse(builtCircuit(evaluation));
-            object["band_10db_mhz"] = band(r->band10dB);
-            object["band_20db_mhz"] = band(r->band20dB);
-        }
-        const double f = evaluation.inputs.frequencyMHz;
-        object["band_10db_width_hz"]
-            = r ? optionalNumber(calc::bandWidthHz(r->band10dB)) : Json(nullptr);
-        object["band_20db_width_hz"]
-            = r ? optionalNumber(calc::bandWidthHz(r->band20dB)) : Json(nullptr);
-        object["loaded_q"] = r ? optionalNumber(calc::loadedQ(f, *r)) : Json(nullptr);
-        if (r) {
-            const std::vector<calc::SmithNode> nodes
-                = calc::builtCircuitPath(builtCircuit(evaluation), smithReference);
-            Json path = Json::array();
-            std::transform(nodes.begin(), nodes.end(), std::back_inserter(path),
-                [](const calc::SmithNode &node) {
-                    return Json::array({node.reflection.re, node.reflection.im});
-                });
-            object["smith"] = Json {{"z0", smithReference}, {"path", path}};
-        } else {
-            object["smith"] = nullptr;
-        }
-    }
-    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return json(texts, evaluation, MeasuredTerminals {});
 }
 
 namespace {
 
-Json objectOf(const input::FieldTexts &texts, const Evaluation &evaluation)
+// The object of every key but the real build's.
+Json designObject(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -159,8 +164,8 @@ Json objectOf(const input::FieldTexts &texts, const Evaluation &evaluation)
         const bool matched = e.outcome == Outcome::Matched;
         object["C"] = e.C;
         object["L"] = e.L;
-        object["generator_side"] = side(d.generatorSide, e.generatorSide);
-        object["load_side"] = side(d.loadSide, e.loadSide);
+        object["generator_side"] = side(d.generatorSide, e.generatorSideText);
+        object["load_side"] = side(d.loadSide, e.loadSideText);
         if (e.Zi && e.Zo) {
             object["Zi"] = impedance(e.Zi->re, e.Zi->im);
             object["Zo"] = impedance(e.Zo->re, e.Zo->im);
@@ -170,25 +175,63 @@ Json objectOf(const input::FieldTexts &texts, const Evaluation &evaluation)
         values["L"] = matched ? d.L : 0.0;
         values["generator_side"] = unsignedZero(d.generatorSide.value);
         values["load_side"] = unsignedZero(d.loadSide.value);
-        if (d.match) {
+        if (d.match && e.reliable) {
             values["Zi"] = impedanceValue(d.match->Zi);
             values["Zo"] = impedanceValue(d.match->Zo);
         }
-        const std::optional<calc::Response> r = response(e);
+        const std::optional<calc::Response> r = response(e, measured);
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+        addResponseFigures(object, e, measured);
+        // Whether Zi and Zo are known to five digits; where not, they are left out.
+        object["reliable"] = e.reliable;
+        object["units"] = units();
+    }
+    for (const auto &[key, terminal] :
+        {std::pair {"source_file", &measured.source}, std::pair {"load_file", &measured.load}}) {
+        if (!*terminal)
+            continue;
+        object[key] = measuredFile(**terminal);
+        if (object.contains("units"))
+            object["units"][key]
+                = Json {{"f_min_mhz", "MHz"}, {"f_max_mhz", "MHz"}, {"re", "ohm"}, {"im", "ohm"}};
     }
     return object;
 }
 
+// Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+std::string jsonText(const Json &object)
+{
+    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 } // namespace
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    return jsonText(designObject(texts, evaluation, measured));
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const calc::BuildOptions &options)
+{
+    if (options.ideal())
+        return json(texts, evaluation);
+    Json object = designObject(texts, evaluation, MeasuredTerminals {});
+    if (evaluation.designed()) {
+        const std::optional<BuildFigures> figures = buildFigures(evaluation, options);
+        object["build"] = figures ? buildJson(*figures, options) : Json(nullptr);
+    }
+    return jsonText(object);
+}
 
 std::string_view batchHeader()
 {
     return "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
            "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-           "band_10db_high\tband_20db_low\tband_20db_high\n";
+           "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 }
 
 std::string fieldCountMessage(std::size_t fields)
@@ -197,7 +240,7 @@ std::string fieldCountMessage(std::size_t fields)
         + " invece dei 5 separati da tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.";
 }
 
-void appendBatchRow(std::string &out, std::string_view line)
+bool appendBatchRow(std::string &out, std::string_view line)
 {
     input::FieldTexts texts {};
     std::size_t fields = 0;
@@ -211,95 +254,109 @@ void appendBatchRow(std::string &out, std::string_view line)
             break;
         start = tab + 1;
     }
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += '\t';
-        out.append(texts.at(i));
+    // The first five fields as given: with exactly five, the line itself.
+    if (fields == texts.size()) {
+        out.append(line);
+    } else {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                out += '\t';
+            out.append(texts.at(i));
+        }
     }
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
-        out.append("\t\t\t\t\t\n");
-        return;
+        out.append("\t\t\t\t\t\t\n");
+        return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
-        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\n");
-        return;
+        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
+        return false;
     }
-    // One cell after a tab; the tab goes in as a character, not as a string to copy.
-    const auto cell = [&out](std::string_view text) {
-        out += '\t';
-        out.append(text);
+    const std::optional<calc::Response> r = response(e);
+    // The rest of the row is written in place through one cursor: its length is bounded by the
+    // message, eight shown texts of at most 16 characters, two kinds, five numbers and the tabs.
+    const std::size_t start = out.size();
+    out.resize(start + e.message.size() + 8 * 16 + 2 * 9 + 5 * maxShortestLength + 7 + 32);
+    char *p = out.data() + start;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    const auto cell = [&p, &put](std::string_view text) {
+        *p++ = '\t';
+        put(text);
     };
     const calc::Design &d = e.design;
     cell(e.C);
     cell(e.L);
     cell(kindName(d.generatorSide.kind));
-    cell(e.generatorSide);
+    cell(e.generatorSideText);
     cell(kindName(d.loadSide.kind));
-    cell(e.loadSide);
+    cell(e.loadSideText);
     if (e.Zi && e.Zo) {
         cell(e.Zi->re);
         cell(e.Zi->im);
         cell(e.Zo->re);
         cell(e.Zo->im);
     } else {
-        out.append("\t\t\t\t");
+        put("\t\t\t\t");
     }
     cell(e.message);
-    out += '\t';
-    if (const std::optional<calc::Response> r = response(e)) {
+    *p++ = '\t';
+    if (r) {
         if (std::isfinite(r->returnLossAtDesignDb))
-            appendShortest(out, r->returnLossAtDesignDb);
-        appendBand(out, r->band10dB);
-        appendBand(out, r->band20dB);
+            p = writeShortest(p, r->returnLossAtDesignDb);
+        for (const std::optional<calc::Band> &b : {r->band10dB, r->band20dB}) {
+            *p++ = '\t';
+            if (b && b->lowMHz)
+                p = writeShortest(p, *b->lowMHz);
+            *p++ = '\t';
+            if (b && b->highMHz)
+                p = writeShortest(p, *b->highMHz);
+        }
     } else {
-        out.append("\t\t\t\t");
+        put("\t\t\t\t");
     }
-    out += '\n';
+    put(e.reliable ? "\ttrue\n" : "\tfalse\n");
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return true;
 }
 
-TextOrMessage sweep(const input::FieldTexts &texts)
+TextOrReason sweep(const input::FieldTexts &texts)
 {
-    const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
-
-    const calc::BuiltCircuit circuit = builtCircuit(e);
-    const calc::Response r = calc::analyseResponse(circuit);
-    std::string out = "# f_mhz\treturn_loss_db\n";
-    for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
-        appendShortest(out, point.frequencyMHz);
-        out += '\t';
-        appendShortest(out, point.returnLossDb);
-        out += '\n';
-    }
-    return {true, out};
+    return sweep(texts, MeasuredTerminals {});
 }
 
-TextOrMessage adaptiveSweepTable(const input::FieldTexts &texts)
+TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
 {
-    const Evaluation e = evaluate(texts);
-    if (!e.designed())
-        return {false, e.message};
-    if (const std::string_view why = unbuildableMessage(e); !why.empty())
-        return {false, std::string(why)};
+    const CircuitOrReason built = buildableCircuit(evaluate(texts));
+    if (const auto *reason = std::get_if<Reason>(&built))
+        return *reason;
 
-    const calc::BuiltCircuit circuit = builtCircuit(e);
-    const calc::Response r = calc::refinedResponse(circuit);
+    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
+    // The points the response window draws: sampled where the curve bends, with f, the band
+    // edges and the highest return loss among them.
+    const calc::CircuitModel model
+        = measured.any() ? measuredModel(circuit, measured) : calc::modelOf(circuit);
+    const double f = circuit.frequencyMHz;
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(model, f, calc::refinedModelResponse(model, f));
     std::string out = "# f_mhz\treturn_loss_db\n";
-    for (const calc::ResponsePoint &point : calc::adaptiveResponse(circuit, r)) {
-        if (!std::isfinite(point.returnLossDb))
+    // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
+    // the batch rows do, and a frequency past the doubles leaves its row out.
+    for (const calc::ResponsePoint &point : points) {
+        if (!std::isfinite(point.frequencyMHz))
             continue;
         appendShortest(out, point.frequencyMHz);
         out += '\t';
-        appendShortest(out, point.returnLossDb);
+        if (std::isfinite(point.returnLossDb))
+            appendShortest(out, point.returnLossDb);
         out += '\n';
     }
-    return {true, out};
+    return out;
 }
 
 } // namespace velunor::report

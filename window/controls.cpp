@@ -1,5 +1,6 @@
 #include "window/controls.h"
 
+#include "input/quantities.h"
 #include "window/schematic.h"
 
 #include <QLabel>
@@ -14,7 +15,23 @@ namespace velunor::window {
 
 namespace {
 
-constexpr const char *ohm = "[Ω]";
+using input::Quantity;
+using Q = input::Quantity;
+
+// The texts of a quantity as the rows take them; each is a literal, ended by a NUL.
+constexpr const char *caption(Quantity quantity)
+{
+    return input::quantityTexts(quantity).caption.data();
+}
+constexpr const char *unit(Quantity quantity)
+{
+    return input::quantityTexts(quantity).unit.data();
+}
+constexpr const char *spoken(Quantity quantity)
+{
+    return input::quantityTexts(quantity).spoken.data();
+}
+
 constexpr const char *note
     = "Per ottenere il massimo trasferimento di potenza da generatore a carico è:  Zi = Zs* e Zo "
       "= ZL*, cioè l'impedenza Zi ha la stessa parte reale di Zs e parte immaginaria uguale ed "
@@ -24,21 +41,21 @@ using enum Look;
 
 constexpr std::array rows {
     // Input area
-    ControlRow {"Label1", Caption, "Re(Zs)", 6720, 360, 615, 255},
-    ControlRow {"Text1", Input, "50", 7440, 240, 2055, 375, "Re(Zs), ohm"},
-    ControlRow {"Label19", SymbolUnit, ohm, 9600, 360, 330, 255},
-    ControlRow {"Label2", Caption, "Im(Zs)", 10080, 360, 615, 255},
-    ControlRow {"Text2", Input, "30", 10680, 240, 2055, 375, "Im(Zs), ohm"},
-    ControlRow {"Label20", SymbolUnit, ohm, 12840, 360, 330, 330},
-    ControlRow {"Label3", Caption, "Re(ZL)", 6720, 960, 615, 255},
-    ControlRow {"Text3", Input, "100", 7440, 840, 2055, 375, "Re(ZL), ohm"},
-    ControlRow {"Label21", SymbolUnit, ohm, 9600, 960, 330, 255},
-    ControlRow {"Label4", Caption, "Im(ZL)", 10080, 960, 615, 255},
-    ControlRow {"Text4", Input, "70", 10680, 840, 2055, 375, "Im(ZL), ohm"},
-    ControlRow {"Label22", SymbolUnit, ohm, 12840, 960, 330, 330},
-    ControlRow {"Label5", Caption, "f", 8520, 1560, 135, 255},
-    ControlRow {"Text5", Input, "1", 8880, 1440, 2055, 375, "f, MHz"},
-    ControlRow {"Label17", Caption, "[MHz]", 11040, 1560, 540, 255},
+    ControlRow {"Label1", Caption, caption(Q::ReZs), 6720, 360, 615, 255},
+    ControlRow {"Text1", Input, "50", 7440, 240, 2055, 375, spoken(Q::ReZs)},
+    ControlRow {"Label19", SymbolUnit, unit(Q::ReZs), 9600, 360, 330, 255},
+    ControlRow {"Label2", Caption, caption(Q::ImZs), 10080, 360, 615, 255},
+    ControlRow {"Text2", Input, "30", 10680, 240, 2055, 375, spoken(Q::ImZs)},
+    ControlRow {"Label20", SymbolUnit, unit(Q::ImZs), 12840, 360, 330, 330},
+    ControlRow {"Label3", Caption, caption(Q::ReZL), 6720, 960, 615, 255},
+    ControlRow {"Text3", Input, "100", 7440, 840, 2055, 375, spoken(Q::ReZL)},
+    ControlRow {"Label21", SymbolUnit, unit(Q::ReZL), 9600, 960, 330, 255},
+    ControlRow {"Label4", Caption, caption(Q::ImZL), 10080, 960, 615, 255},
+    ControlRow {"Text4", Input, "70", 10680, 840, 2055, 375, spoken(Q::ImZL)},
+    ControlRow {"Label22", SymbolUnit, unit(Q::ImZL), 12840, 960, 330, 330},
+    ControlRow {"Label5", Caption, caption(Q::Frequency), 8520, 1560, 135, 255},
+    ControlRow {"Text5", Input, "1", 8880, 1440, 2055, 375, spoken(Q::Frequency)},
+    ControlRow {"Label17", Caption, unit(Q::Frequency), 11040, 1560, 540, 255},
     // Buttons
     ControlRow {"Command1", Button, "Calcola", 7680, 2160, 1095, 495,
         "Calcola la rete adattatrice e verifica Zi e Zo"},
@@ -47,38 +64,38 @@ constexpr std::array rows {
     // Schematic
     ControlRow {"Image1", Picture, "", 120, 120, 6480, 2715},
     // Pi-network elements
-    ControlRow {"Label9", Caption, "C", 7200, 3120, 135, 255},
-    ControlRow {"Label8", ResultBox, "", 7440, 3000, 2055, 375, "C, pF"},
-    ControlRow {"Label33", Caption, "[pF]", 9600, 3120, 330, 255},
-    ControlRow {"Label11", Caption, "L", 10320, 3120, 135, 255},
-    ControlRow {"Label10", ResultBox, "", 10560, 3000, 2055, 375, "L, µH"},
-    ControlRow {"Label29", Caption, "[uH]", 12720, 3120, 435, 255},
+    ControlRow {"Label9", Caption, caption(Q::C), 7200, 3120, 135, 255},
+    ControlRow {"Label8", ResultBox, "", 7440, 3000, 2055, 375, spoken(Q::C)},
+    ControlRow {"Label33", Caption, unit(Q::C), 9600, 3120, 330, 255},
+    ControlRow {"Label11", Caption, caption(Q::L), 10320, 3120, 135, 255},
+    ControlRow {"Label10", ResultBox, "", 10560, 3000, 2055, 375, spoken(Q::L)},
+    ControlRow {"Label29", Caption, unit(Q::L), 12720, 3120, 435, 255},
     // Cancelling elements
-    ControlRow {"Label12", Caption, "-Im(Zs) è un condensatore di valore:", 7200, 3720, 3255, 255},
-    ControlRow {"Label6", ResultBox, "", 10560, 3600, 2055, 375, "Condensatore per -Im(Zs), pF"},
-    ControlRow {"Label32", Caption, "[pF]", 12720, 3720, 330, 255},
-    ControlRow {"Label14", Caption, "-Im(Zs) è un induttore di valore:", 7200, 4200, 2895, 255},
-    ControlRow {"Label7", ResultBox, "", 10560, 4080, 2055, 375, "Induttore per -Im(Zs), µH"},
-    ControlRow {"Label30", Caption, "[uH]", 12720, 4200, 435, 255},
-    ControlRow {"Label16", Caption, "-Im(ZL) è un condensatore di valore:", 7200, 4680, 3255, 255},
-    ControlRow {"Label13", ResultBox, "", 10560, 4560, 2055, 375, "Condensatore per -Im(ZL), pF"},
-    ControlRow {"Label34", Caption, "[pF]", 12720, 4560, 330, 255},
-    ControlRow {"Label18", Caption, "-Im(ZL) è un induttore di valore:", 7200, 5160, 2895, 255},
-    ControlRow {"Label15", ResultBox, "", 10560, 5040, 2055, 375, "Induttore per -Im(ZL), µH"},
-    ControlRow {"Label31", Caption, "[uH]", 12720, 5160, 435, 255},
+    ControlRow {"Label12", Caption, caption(Q::GeneratorCapacitor), 7200, 3720, 3255, 255},
+    ControlRow {"Label6", ResultBox, "", 10560, 3600, 2055, 375, spoken(Q::GeneratorCapacitor)},
+    ControlRow {"Label32", Caption, unit(Q::GeneratorCapacitor), 12720, 3720, 330, 255},
+    ControlRow {"Label14", Caption, caption(Q::GeneratorInductor), 7200, 4200, 2895, 255},
+    ControlRow {"Label7", ResultBox, "", 10560, 4080, 2055, 375, spoken(Q::GeneratorInductor)},
+    ControlRow {"Label30", Caption, unit(Q::GeneratorInductor), 12720, 4200, 435, 255},
+    ControlRow {"Label16", Caption, caption(Q::LoadCapacitor), 7200, 4680, 3255, 255},
+    ControlRow {"Label13", ResultBox, "", 10560, 4560, 2055, 375, spoken(Q::LoadCapacitor)},
+    ControlRow {"Label34", Caption, unit(Q::LoadCapacitor), 12720, 4560, 330, 255},
+    ControlRow {"Label18", Caption, caption(Q::LoadInductor), 7200, 5160, 2895, 255},
+    ControlRow {"Label15", ResultBox, "", 10560, 5040, 2055, 375, spoken(Q::LoadInductor)},
+    ControlRow {"Label31", Caption, unit(Q::LoadInductor), 12720, 5160, 435, 255},
     // Match check
-    ControlRow {"Label26", Caption, "Re(Zi)", 120, 3120, 615, 255},
-    ControlRow {"Label24", ResultBox, "", 840, 3000, 2055, 375, "Re(Zi), ohm"},
-    ControlRow {"Label23", SymbolUnit, ohm, 3000, 3120, 330, 255},
-    ControlRow {"Label27", Caption, "Im(Zi)", 3600, 3120, 495, 255},
-    ControlRow {"Label25", ResultBox, "", 4320, 3000, 2055, 375, "Im(Zi), ohm"},
-    ControlRow {"Label28", SymbolUnit, ohm, 6480, 3120, 330, 255},
-    ControlRow {"Label38", Caption, "Re(Zo)", 120, 3600, 615, 255},
-    ControlRow {"Label36", ResultBox, "", 840, 3480, 2055, 375, "Re(Zo), ohm"},
-    ControlRow {"Label39", SymbolUnit, ohm, 3000, 3600, 330, 255},
-    ControlRow {"Label42", Caption, "Im(Zo)", 3600, 3600, 615, 255},
-    ControlRow {"Label37", ResultBox, "", 4320, 3480, 2055, 375, "Im(Zo), ohm"},
-    ControlRow {"Label40", SymbolUnit, ohm, 6480, 3600, 330, 255},
+    ControlRow {"Label26", Caption, caption(Q::ReZi), 120, 3120, 615, 255},
+    ControlRow {"Label24", ResultBox, "", 840, 3000, 2055, 375, spoken(Q::ReZi)},
+    ControlRow {"Label23", SymbolUnit, unit(Q::ReZi), 3000, 3120, 330, 255},
+    ControlRow {"Label27", Caption, caption(Q::ImZi), 3600, 3120, 495, 255},
+    ControlRow {"Label25", ResultBox, "", 4320, 3000, 2055, 375, spoken(Q::ImZi)},
+    ControlRow {"Label28", SymbolUnit, unit(Q::ImZi), 6480, 3120, 330, 255},
+    ControlRow {"Label38", Caption, caption(Q::ReZo), 120, 3600, 615, 255},
+    ControlRow {"Label36", ResultBox, "", 840, 3480, 2055, 375, spoken(Q::ReZo)},
+    ControlRow {"Label39", SymbolUnit, unit(Q::ReZo), 3000, 3600, 330, 255},
+    ControlRow {"Label42", Caption, caption(Q::ImZo), 3600, 3600, 615, 255},
+    ControlRow {"Label37", ResultBox, "", 4320, 3480, 2055, 375, spoken(Q::ImZo)},
+    ControlRow {"Label40", SymbolUnit, unit(Q::ImZo), 6480, 3600, 330, 255},
     // Note
     ControlRow {"Label35", Note, note, 120, 4080, 6015, 855},
 };
@@ -90,6 +107,20 @@ constexpr std::array<std::pair<const char *, const char *>, 5> captionedFields {
     {"Label3", "Text3"},
     {"Label4", "Text4"},
     {"Label5", "Text5"},
+}};
+
+// Each result box and the caption that labels it.
+constexpr std::array<std::pair<const char *, const char *>, 10> captionedBoxes {{
+    {"Label9", "Label8"},
+    {"Label11", "Label10"},
+    {"Label12", "Label6"},
+    {"Label14", "Label7"},
+    {"Label16", "Label13"},
+    {"Label18", "Label15"},
+    {"Label26", "Label24"},
+    {"Label27", "Label25"},
+    {"Label38", "Label36"},
+    {"Label42", "Label37"},
 }};
 
 QLabel *createLabel(Look look, const QString &text, QWidget *parent)
@@ -198,14 +229,24 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
 
 void linkCaptions(QWidget &window)
 {
-    // A caption without "&" takes no access key: the buddy only tells a screen reader which field
-    // the caption labels.
-    for (const auto &[caption, field] : captionedFields) {
+    // A caption without "&" takes no access key: the buddy only tells a screen reader which
+    // control the caption labels. A screen reader names a labelled control by its label, so the
+    // caption speaks the quantity with its unit ("Re(Zs), ohm"), as the control itself does.
+    const auto link = [&window](const char *caption, const char *control) {
         auto *label = window.findChild<QLabel *>(QString::fromLatin1(caption));
-        auto *edit = window.findChild<QLineEdit *>(QString::fromLatin1(field));
-        if (!label || !edit)
-            qFatal("Form1 has no caption %s for its field %s", caption, field);
-        label->setBuddy(edit);
+        auto *widget = window.findChild<QWidget *>(QString::fromLatin1(control));
+        if (!label || !widget)
+            qFatal("Form1 has no caption %s for its control %s", caption, control);
+        label->setBuddy(widget);
+        return std::pair(label, widget);
+    };
+    for (const auto &[caption, field] : captionedFields) {
+        const auto [label, edit] = link(caption, field);
+        label->setAccessibleName(edit->accessibleName());
+    }
+    for (const auto &[caption, box] : captionedBoxes) {
+        const auto [label, result] = link(caption, box);
+        label->setAccessibleName(result->accessibleDescription());
     }
 }
 

@@ -11,18 +11,20 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <variant>
+
 namespace velunor::window {
 
 namespace {
 
 // Puts a text on the clipboard, or shows why there is none and leaves the clipboard alone.
-void copyOrExplain(QWidget *window, const report::TextOrMessage &result)
+void copyOrExplain(QWidget *window, const report::TextOrReason &result)
 {
-    if (!result.ok) {
-        ShowMessage(window, QString::fromStdString(result.text));
+    if (const auto *reason = std::get_if<report::Reason>(&result)) {
+        ShowMessage(window, QString::fromStdString(reason->message));
         return;
     }
-    QApplication::clipboard()->setText(QString::fromStdString(result.text));
+    QApplication::clipboard()->setText(QString::fromStdString(std::get<std::string>(result)));
 }
 
 QAction *addAction(MainWindow &window, QWidget &schematic, const char *name, const char *text,
@@ -80,7 +82,7 @@ void addCopyMenu(QLabel &box)
         copy->setEnabled(!box.text().isEmpty());
         QAction *selectAll
             = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), &box,
-                [&box] { box.setSelection(0, static_cast<int>(box.text().size())); });
+                [&box] { selectWholeValue(box); });
         selectAll->setObjectName(QStringLiteral("select-all"));
         selectAll->setEnabled(!box.text().isEmpty());
         menu.exec(box.mapToGlobal(pos));

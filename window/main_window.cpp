@@ -2,11 +2,13 @@
 
 #include "calc/matching_network.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "window/controls.h"
 #include "window/design_actions.h"
 #include "window/eye_icon.h"
 #include "window/response_window.h"
 #include "window/result_display.h"
+#include "window/touchstone_actions.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 
 #include <utility>
+#include <variant>
 
 namespace velunor::window {
 
@@ -91,9 +94,9 @@ MainWindow::MainWindow(QWidget *parent)
         m_fields.at(input::index(field)) = control<QLineEdit>(*this, name);
     m_capacitance = control<QLabel>(*this, "Label8");
     m_inductance = control<QLabel>(*this, "Label10");
-    m_generatorSide = {group(*this, {"Label12", "Label6", "Label32"}),
+    m_generatorGroups = {group(*this, {"Label12", "Label6", "Label32"}),
         group(*this, {"Label14", "Label7", "Label30"})};
-    m_loadSide = {group(*this, {"Label16", "Label13", "Label34"}),
+    m_loadGroups = {group(*this, {"Label16", "Label13", "Label34"}),
         group(*this, {"Label18", "Label15", "Label31"})};
     m_reZi = control<QLabel>(*this, "Label24");
     m_imZi = control<QLabel>(*this, "Label25");
@@ -104,6 +107,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A click gives the box the focus for Ctrl+C; the Tab key still passes it by.
     for (QLabel *box : resultBoxes()) {
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        selectWholeValueOnDoubleClick(*box);
         addCopyMenu(*box);
     }
 
@@ -117,6 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
         control<QPushButton>(*this, "Command2"), &QPushButton::clicked, this, &MainWindow::reset);
     connect(control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &QWidget::close);
     addDesignActions(*this, *control<QWidget>(*this, "Image1"));
+    m_touchstone = new TouchstoneActions(*this, *control<QWidget>(*this, "Image1"));
 
     // The Load event: the cancelling elements stay hidden until a run shows one per side.
     for (const char *name : hiddenAtStart)
@@ -136,9 +141,9 @@ FieldTextStore MainWindow::fieldTexts() const
 
 std::array<QLabel *, 10> MainWindow::resultBoxes() const
 {
-    return {m_capacitance, m_inductance, m_generatorSide.capacitor.box,
-        m_generatorSide.inductor.box, m_loadSide.capacitor.box, m_loadSide.inductor.box, m_reZi,
-        m_imZi, m_reZo, m_imZo};
+    return {m_capacitance, m_inductance, m_generatorGroups.capacitor.box,
+        m_generatorGroups.inductor.box, m_loadGroups.capacitor.box, m_loadGroups.inductor.box,
+        m_reZi, m_imZi, m_reZo, m_imZo};
 }
 
 void MainWindow::calculate()
@@ -154,24 +159,24 @@ void MainWindow::calculate()
     }
     const calc::Design &design = run.design;
 
-    showCancellingElement(m_generatorSide, design.generatorSide);
-    showCancellingElement(m_loadSide, design.loadSide);
-    ShowResult(m_capacitance, design.C);
-    ShowResult(m_inductance, design.L);
-
-    if (run.outcome == report::Outcome::EqualResistances) {
-        m_capacitance->setText(QStringLiteral("0"));
-        m_inductance->setText(QStringLiteral("0"));
-        updateResponse(run);
-        ShowMessage(this, QString::fromStdString(run.message));
-        return;
+    showCancellingElement(m_generatorGroups, design.generatorSide.kind, run.generatorSideText);
+    showCancellingElement(m_loadGroups, design.loadSide.kind, run.loadSideText);
+    // "0" for both at equal resistances.
+    ShowResult(m_capacitance, run.C);
+    ShowResult(m_inductance, run.L);
+    if (run.Zi && run.Zo) {
+        ShowResult(m_reZi, run.Zi->re);
+        ShowResult(m_imZi, run.Zi->im);
+        ShowResult(m_reZo, run.Zo->re);
+        ShowResult(m_imZo, run.Zo->im);
+    } else if (!run.reliable) {
+        // Values that cannot be shown to five digits are not shown at all; the message says why.
+        for (QLabel *box : {m_reZi, m_imZi, m_reZo, m_imZo})
+            box->clear();
     }
-
-    ShowResult(m_reZi, design.match->Zi.re);
-    ShowResult(m_imZi, design.match->Zi.im);
-    ShowResult(m_reZo, design.match->Zo.re);
-    ShowResult(m_imZo, design.match->Zo.im);
     updateResponse(run);
+    if (!run.message.empty())
+        ShowMessage(this, QString::fromStdString(run.message));
 }
 
 void MainWindow::reset()
@@ -188,13 +193,9 @@ void MainWindow::reset()
 void MainWindow::showResponse()
 {
     const FieldTextStore typed = fieldTexts();
-    const report::Evaluation run = report::evaluate(viewOf(typed));
-    if (!run.designed()) {
-        ShowMessage(this, QString::fromStdString(run.message));
-        return;
-    }
-    if (const std::string_view why = report::unbuildableMessage(run); !why.empty()) {
-        ShowMessage(this, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+    const report::CircuitOrReason built = report::buildableCircuit(report::evaluate(viewOf(typed)));
+    if (const auto *reason = std::get_if<report::Reason>(&built)) {
+        ShowMessage(this, QString::fromStdString(reason->message));
         return;
     }
     if (!m_response) {
@@ -202,7 +203,7 @@ void MainWindow::showResponse()
         // The window's shortcuts (Ctrl+R, Ctrl+Shift+C, Ctrl+Shift+N) work from it too.
         m_response->addActions(actions());
     }
-    m_response->showCircuit(report::builtCircuit(run));
+    showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();
     m_response->activateWindow();
@@ -213,11 +214,22 @@ void MainWindow::updateResponse(const report::Evaluation &run)
 {
     if (!m_response || !m_response->isVisible())
         return;
-    if (const std::string_view why = report::unbuildableMessage(run); !why.empty())
-        m_response->showUnavailable(
-            QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+    const report::CircuitOrReason built = report::buildableCircuit(run);
+    if (const auto *reason = std::get_if<report::Reason>(&built))
+        m_response->showUnavailable(QString::fromStdString(reason->message));
     else
-        m_response->showCircuit(report::builtCircuit(run));
+        showOnResponse(std::get<calc::BuiltCircuit>(built));
+}
+
+void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
+{
+    const MeasuredUse use = m_touchstone->state().use(fieldTexts());
+    const QString note = QString::fromStdString(use.note);
+    if (use.terminals.any())
+        m_response->showModel(
+            report::measuredModel(circuit, use.terminals), circuit.frequencyMHz, note);
+    else
+        m_response->showCircuit(circuit, note);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -227,13 +239,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void MainWindow::showCancellingElement(const SideGroups &side, const calc::SeriesElement &element)
+void MainWindow::showCancellingElement(
+    const SideGroups &side, calc::ElementKind kind, const std::string &text)
 {
-    const bool capacitor = element.kind == calc::ElementKind::Capacitor;
+    const bool capacitor = kind == calc::ElementKind::Capacitor;
     const ElementGroup &shown = capacitor ? side.capacitor : side.inductor;
     const ElementGroup &hidden = capacitor ? side.inductor : side.capacitor;
     setGroupVisible(shown, true);
-    ShowResult(shown.box, element.value);
+    ShowResult(shown.box, text);
     setGroupVisible(hidden, false);
 }
 

@@ -127,10 +127,36 @@ void ResponsePlot::clear(const QString &why)
     emit viewChanged();
 }
 
+namespace {
+
+const std::vector<calc::ResponsePoint> noPoints;
+const QColor secondCurveColour(150, 0, 150);
+
+} // namespace
+
+void ResponsePlot::setSecondCurve(std::vector<calc::ResponsePoint> points, QString name)
+{
+    if (m_curves.size() > 1)
+        m_curves.resize(1);
+    if (!points.empty() && !m_curves.empty())
+        m_curves.push_back({std::move(name), secondCurveColour, std::move(points), Qt::DashLine});
+    m_topDb = topOf(m_curves);
+    update();
+}
+
 const std::vector<calc::ResponsePoint> &ResponsePlot::points() const
 {
-    static const std::vector<calc::ResponsePoint> none;
-    return m_curves.empty() ? none : m_curves.front().points;
+    return m_curves.empty() ? noPoints : m_curves.front().points;
+}
+
+const std::vector<calc::ResponsePoint> &ResponsePlot::secondPoints() const
+{
+    return m_curves.size() < 2 ? noPoints : m_curves[1].points;
+}
+
+QString ResponsePlot::secondName() const
+{
+    return m_curves.size() < 2 ? QString() : m_curves[1].name;
 }
 
 bool ResponsePlot::hasCurves() const
@@ -451,7 +477,7 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     // The curves, cut where a value is undefined; above the top of the axis they run along it.
     p.setClipRect(area.adjusted(0, -1, 1, 1));
     for (std::size_t i = 0; i < m_curves.size(); ++i) {
-        p.setPen(QPen(m_curves[i].colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(m_curves[i].colour, 2.0, m_curves[i].style, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(strokedCurve(i));
     }
     p.setClipping(false);
@@ -476,9 +502,17 @@ void ResponsePlot::paintEvent(QPaintEvent *)
 
     // A legend where there is more than one curve.
     if (m_curves.size() > 1) {
+        double widest = 0;
+        for (const PlotCurve &c : m_curves)
+            widest = std::max(widest, metrics.horizontalAdvance(c.name));
+        p.setPen(gridColour);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(area.left() + gap / 2, area.top() + gap / 2, 3 * gap + 20 + widest,
+            static_cast<double>(m_curves.size()) * lineHeight + gap));
+        p.setBrush(Qt::NoBrush);
         double y = area.top() + gap;
         for (const PlotCurve &c : m_curves) {
-            p.setPen(QPen(c.colour, 2.0));
+            p.setPen(QPen(c.colour, 2.0, c.style));
             p.drawLine(QPointF(area.left() + gap, y + lineHeight / 2),
                 QPointF(area.left() + gap + 20, y + lineHeight / 2));
             p.setPen(Qt::black);

@@ -19,6 +19,7 @@ struct PlotCurve
     QString name;
     QColor colour;
     std::vector<calc::ResponsePoint> points; ///< sorted by frequency
+    Qt::PenStyle style = Qt::SolidLine;
 };
 
 /// What the plot marks besides the curves: f, the return loss there and the bands.
@@ -53,8 +54,14 @@ public:
     /// Shows empty axes and why there is no curve.
     void clear(const QString &why = {});
 
+    /// A second curve beside the first, named in the legend; empty points remove it.
+    void setSecondCurve(std::vector<calc::ResponsePoint> points, QString name);
+
     /// The points of the first curve; empty when there is none.
     const std::vector<calc::ResponsePoint> &points() const;
+    /// The points and the name of the second curve; empty when there is none.
+    const std::vector<calc::ResponsePoint> &secondPoints() const;
+    QString secondName() const;
     const std::vector<PlotCurve> &curves() const { return m_curves; }
 
     calc::SweepRange view() const { return m_view; }

@@ -2,9 +2,11 @@
 
 #include "calc/adaptive_sweep.h"
 #include "calc/smith.h"
+#include "report/build_report.h"
 #include "report/number_text.h"
 #include "report/response_summary.h"
 #include "window/eye_icon.h"
+#include "window/real_parts_panel.h"
 #include "window/response_plot.h"
 #include "window/smith_chart.h"
 
@@ -28,6 +30,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -116,6 +119,16 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     // Reached by Tab, so a screen reader reads the figures; selectable to copy them.
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_summary->setFocusPolicy(Qt::StrongFocus);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("ResponseNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    m_parts = new RealPartsPanel(this);
+    m_parts->setOnChange([this] { showBuild(); });
+    // Tab leaves the parts list instead of walking its cells, so it reaches every control.
+    if (auto *parts = m_parts->findChild<QTableWidget *>(QStringLiteral("PartsTable")))
+        parts->setTabKeyNavigation(false);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_bandView);
@@ -128,6 +141,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_readout);
     layout->addWidget(m_summary);
+    layout->addWidget(m_note);
+    layout->addWidget(m_parts);
 
     setTabOrder(m_bandView, m_fullView);
     setTabOrder(m_fullView, m_z0Field);
@@ -158,19 +173,101 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
-    resize(760, 540);
+    resize(760, 720);
     restoreGeometry(settings().value(geometryKey).toByteArray());
     showNoDesign();
 }
 
 ResponseWindow::~ResponseWindow() = default;
 
-void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit)
+void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
-    showModel(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
+    m_circuit = circuit;
+    showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
+    setNote(note);
+    showBuild();
 }
 
 void ResponseWindow::showModel(
+    const calc::CircuitModel &model, double designMHz, const QString &note)
+{
+    // A measured generator or load is not a circuit of parts: the panel has nothing to build.
+    m_circuit.reset();
+    m_parts->clearParts();
+    calc::BuiltCircuit named;
+    named.Zs = model.source ? model.source(designMHz) : calc::Complex {};
+    named.ZL = model.load ? model.load(designMHz) : calc::Complex {};
+    named.frequencyMHz = designMHz;
+    showDesign(model, designMHz, fromStd(report::designName(named)));
+    setNote(note);
+}
+
+void ResponseWindow::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+void ResponseWindow::showBuild()
+{
+    if (const std::optional<calc::BuildOptions> options = m_parts->options())
+        m_options = *options;
+    else
+        return;
+    if (!m_circuit || !m_model)
+        return;
+    const calc::RealBuild build = calc::realBuild(*m_circuit, m_options);
+    m_parts->showParts(build);
+    const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
+    if (m_options.ideal()) {
+        m_plot->setSecondCurve({}, {});
+        m_summary->setText(ideal);
+        describe();
+        announce();
+        return;
+    }
+    // Both curves over the frequencies either needs: the ideal curve's points and those where
+    // the real build's own curve bends.
+    const calc::CircuitModel real = calc::modelOf(build);
+    const calc::Response realResponse = calc::refinedModelResponse(real, m_designMHz);
+    std::vector<double> frequencies;
+    for (const calc::ResponsePoint &p : m_idealPoints)
+        frequencies.push_back(p.frequencyMHz);
+    for (const calc::ResponsePoint &p :
+        calc::adaptiveSweep([&real](double f) { return calc::returnLossDb(real, f); },
+            m_response.range, calc::specialFrequencies(m_designMHz, realResponse)))
+        frequencies.push_back(p.frequencyMHz);
+    std::sort(frequencies.begin(), frequencies.end());
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    std::vector<calc::ResponsePoint> idealCurve;
+    std::vector<calc::ResponsePoint> realCurve;
+    for (double f : frequencies) {
+        idealCurve.push_back({f, calc::returnLossDb(*m_model, f)});
+        realCurve.push_back({f, calc::returnLossDb(real, f)});
+    }
+    PlotMarkers markers {
+        m_designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
+    const calc::SweepRange view = m_plot->view();
+    std::vector<PlotCurve> curves;
+    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(idealCurve)});
+    m_plot->setCurves(std::move(curves), m_response.range, markers);
+    m_plot->setView(view);
+    m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
+
+    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
+    QString text = QStringLiteral("Componenti reali: perdita di ritorno a %1 MHz: %2 dB; "
+                                  "perdita di inserzione: %3 dB")
+                       .arg(fromStd(report::plainNumber(m_designMHz)),
+                           fromStd(report::decibelText(point.returnLossDb)),
+                           fromStd(report::decibelText(-point.gainDb)));
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, m_options))
+        text += QStringLiteral("; resa a 20 dB: %1 %").arg(100 * t->yield20dB, 0, 'f', 1);
+    m_summary->setText(ideal + QLatin1Char('\n') + text);
+    describe();
+    announce();
+}
+
+void ResponseWindow::showDesign(
     const calc::CircuitModel &model, double designMHz, const QString &designName)
 {
     m_model = model;
@@ -178,6 +275,7 @@ void ResponseWindow::showModel(
     m_response = calc::refinedModelResponse(model, designMHz);
     std::vector<calc::ResponsePoint> points
         = calc::adaptiveModelResponse(model, designMHz, m_response);
+    m_idealPoints = points;
     setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
     m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
 
@@ -192,7 +290,7 @@ void ResponseWindow::showModel(
     PlotMarkers markers {
         designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
     std::vector<PlotCurve> curves;
-    curves.push_back({QStringLiteral("Circuito costruito"), builtCurveColour, std::move(points)});
+    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(points)});
     setDesignShown(true);
     m_plot->setCurves(std::move(curves), m_response.range, markers);
     announce();
@@ -201,6 +299,10 @@ void ResponseWindow::showModel(
 void ResponseWindow::showUnavailable(const QString &message)
 {
     m_model.reset();
+    m_circuit.reset();
+    m_idealPoints.clear();
+    m_parts->clearParts();
+    setNote({});
     m_plot->clear(message);
     m_chart->clear(message);
     m_summary->setText(message);
@@ -270,7 +372,13 @@ void ResponseWindow::updateLocus()
     }
     m_chart->setPicture(std::move(picture));
 
-    // The descriptions say what the plot and the chart show.
+    describe();
+}
+
+// The descriptions say what the plot and the chart show.
+void ResponseWindow::describe()
+{
+    const calc::SweepRange view = m_plot->view();
     const QString summary = m_summary->text();
     m_plot->setAccessibleDescription(summary
         + QStringLiteral(". Vista da %1 a %2 MHz.").arg(number(view.lowMHz), number(view.highMHz)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/circuit_model.h"
+#include "calc/real_build.h"
 #include "calc/response.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ class QTabWidget;
 
 namespace velunor::window {
 
+class RealPartsPanel;
 class ResponsePlot;
 class SmithChart;
 
@@ -32,10 +34,13 @@ public:
     explicit ResponseWindow(QWidget *parent = nullptr);
     ~ResponseWindow() override;
 
-    /// Analyses the circuit as built and shows its curve, chart, summary and figures.
-    void showCircuit(const calc::BuiltCircuit &circuit);
-    /// The same for any model of the circuit, named in the title by designName.
-    void showModel(const calc::CircuitModel &model, double designMHz, const QString &designName);
+    /// Analyses the circuit as built and shows its curve, chart, summary and figures, with the
+    /// real build of the panel "Componenti reali"; note, when not empty, is a line under the
+    /// summary (what the generator and the load are).
+    void showCircuit(const calc::BuiltCircuit &circuit, const QString &note = {});
+    /// The same for any model over its own range (a measured load's), with its note; the panel
+    /// has no parts to build for it.
+    void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
     /// Shows that there is no current design: the last one is gone from the window.
@@ -58,8 +63,16 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The analysis, curve, chart and figures of a model, the title naming the design.
+    void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName);
+    // The real build of the shown circuit with the panel's settings: its curve beside the ideal
+    // one, its figures in the summary and its parts list; a refused setting leaves the last good
+    // ones shown.
+    void showBuild();
+    void setNote(const QString &note);
     void setDesignShown(bool shown);
     void updateLocus();
+    void describe();
     void applyReference();
     void announce();
     void saveGeometrySetting() const;
@@ -69,12 +82,17 @@ private:
     QTabWidget *m_tabs = nullptr;
     QLabel *m_summary = nullptr;
     QLabel *m_readout = nullptr;
+    QLabel *m_note = nullptr;
+    RealPartsPanel *m_parts = nullptr;
     QTableWidget *m_figures = nullptr;
     QLineEdit *m_z0Field = nullptr;
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;
 
     std::optional<calc::CircuitModel> m_model;
+    std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for a measured one
+    calc::BuildOptions m_options;
+    std::vector<calc::ResponsePoint> m_idealPoints;
     double m_designMHz = 0;
     calc::Response m_response;
     std::vector<double> m_locusMHz;

@@ -1,32 +1,60 @@
 #include "window/result_display.h"
 
-#include "calc/result_format.h"
-
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace velunor::window {
 
+void ShowResult(QLabel *box, const std::string &shown)
+{
+    box->setText(QString::fromStdString(shown));
+}
+
 namespace {
 
-// The user's decimal separator; one character is all the notation has room for.
-std::string regionalSeparator()
+// Takes a left double click on a result box for a selection of the whole value; the box's own
+// handling would select one "word" of the notation.
+class WholeValueOnDoubleClick : public QObject
 {
-    const QString separator = QLocale().decimalPoint();
-    if (separator.toUcs4().size() != 1)
-        return ".";
-    return separator.toStdString();
-}
+public:
+    explicit WholeValueOnDoubleClick(QLabel &box)
+        : QObject(&box)
+        , m_box(box)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_box && event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            selectWholeValue(m_box);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLabel &m_box;
+};
 
 } // namespace
 
-void ShowResult(QLabel *box, double value)
+void selectWholeValue(QLabel &box)
 {
-    box->setText(QString::fromStdString(calc::FormatResult(value, regionalSeparator())));
-    const std::string shown = box->text().toStdString();
-    box->setText(QString::fromStdString(calc::withDecimalPoint(shown, value)));
+    box.setSelection(0, static_cast<int>(box.text().size()));
+    QClipboard *clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection() && !box.text().isEmpty())
+        clipboard->setText(box.text(), QClipboard::Selection);
+}
+
+void selectWholeValueOnDoubleClick(QLabel &box)
+{
+    box.installEventFilter(new WholeValueOnDoubleClick(box));
 }
 
 void ShowMessage(QWidget *parent, const QString &text)

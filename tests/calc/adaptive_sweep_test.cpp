@@ -5,6 +5,7 @@
 
 #include "calc/adaptive_sweep.h"
 #include "report/design_report.h"
+#include "report/evaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ const Design designs[] = {
 
 calc::BuiltCircuit circuitOf(const input::FieldTexts &texts)
 {
-    return report::builtCircuit(report::evaluate(texts));
+    return std::get<calc::BuiltCircuit>(report::buildableCircuit(report::evaluate(texts)));
 }
 
 // The curve as the points draw it: straight lines on the log axis between neighbours.

@@ -4,6 +4,7 @@
 
 #include "calc/smith.h"
 #include "report/design_report.h"
+#include "report/evaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ class SmithPath : public testing::TestWithParam<PathCase>
 TEST_P(SmithPath, NodeByNodeAsNumpyFindsThem)
 {
     const PathCase &c = GetParam();
-    const calc::BuiltCircuit circuit = report::builtCircuit(report::evaluate(c.texts));
+    const calc::BuiltCircuit circuit
+        = std::get<calc::BuiltCircuit>(report::buildableCircuit(report::evaluate(c.texts)));
     const std::vector<calc::SmithNode> path = calc::builtCircuitPath(circuit, 50);
     ASSERT_EQ(path.size(), c.reflections.size());
     for (std::size_t i = 0; i < path.size(); ++i) {

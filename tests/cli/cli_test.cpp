@@ -1,14 +1,13 @@
 // velunor-calc as a script runs it: arguments, standard input, standard output, standard error
 // and the exit status of the built program.
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -16,53 +15,8 @@
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string &argument)
-{
-    std::string q = "'";
-    for (char c : argument) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
-
-std::string contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with these arguments and this standard input.
-Outcome run(const std::vector<std::string> &arguments, const std::string &input = "")
-{
-    // Named by the process as well: CTest runs the cases in parallel, each in its own process.
-    static int count = 0;
-    const std::string base = ::testing::TempDir() + "velunor_calc_" + std::to_string(getpid()) + "_"
-        + std::to_string(count++);
-    std::ofstream(base + ".in", std::ios::binary) << input;
-    std::string command = quoted(VELUNOR_CALC);
-    for (const std::string &argument : arguments)
-        command += " " + quoted(argument);
-    command += " < " + quoted(base + ".in") + " > " + quoted(base + ".out") + " 2> "
-        + quoted(base + ".err");
-    Outcome r;
-    const int status = std::system(command.c_str());
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = contents(base + ".out");
-    r.err = contents(base + ".err");
-    return r;
-}
+using velunor::testing::Outcome;
+using velunor::testing::run;
 
 const char *const startSummary = "Re(Zs)\t50\t[Ω]\n"
                                  "Im(Zs)\t30\t[Ω]\n"
@@ -136,10 +90,25 @@ const ArgumentCase argumentCases[] = {
     {"two_formats", {"--json", "--spice", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: --json e --spice non si possono usare insieme\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
-    {"batch_takes_no_values", {"--batch", "50", "30", "100", "70", "1"}, 2, "", nullptr,
-        "velunor-calc: --batch legge i progetti dallo standard input e non vuole valori sulla "
-        "riga di comando\n"
+    {"batch_values_are_files", {"--batch", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: 50: il file non esiste\n"},
+    {"jobs_only_with_batch", {"--jobs", "2", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: --jobs vale solo con --batch\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_zero", {"--batch", "--jobs", "0"}, 2, "", nullptr,
+        "velunor-calc: --jobs vuole un numero intero da 1 a 1024, non \"0\"\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_not_a_number", {"--batch", "--jobs=4x"}, 2, "", nullptr,
+        "velunor-calc: --jobs vuole un numero intero da 1 a 1024, non \"4x\"\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_without_count", {"--batch", "--jobs"}, 2, "", nullptr,
+        "velunor-calc: --jobs vuole il numero di thread\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"jobs_count_is_not_a_file", {"--batch", "--jobs", "3"}, 0,
+        "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
+        "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
+        "band_10db_high\tband_20db_low\tband_20db_high\treliable\n",
+        nullptr, ""},
     {"version", {"--version"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"short_version", {"-V"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"help", {"--help"}, 0, nullptr,
@@ -156,13 +125,12 @@ const ArgumentCase argumentCases[] = {
         "Errore di inserimento dati per la frequenza f in MHz. Puoi scrivere soltanto numeri "
         "razionali con il punto come separatore decimale, anche in forma esponenziale e senza "
         "spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , 5E3\n"},
-    {"sweep_response_lists_f", {"--sweep", "--response", "50", "30", "100", "70", "1"}, 0, nullptr,
-        "1\t98.36405236486593", ""},
-    {"json_response_adds_the_widths", {"--json", "--response", "50", "0", "0.5", "500", "14.2"}, 0,
-        nullptr, "  \"band_10db_width_hz\": 9373.830414567408,", ""},
-    {"response_needs_json_or_sweep", {"--response", "50", "30", "100", "70", "1"}, 2, "", nullptr,
-        "velunor-calc: --response va usata con --json o con --sweep\n"
-        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    // The sweep lists the response window's points, f among them (ngspice: 98.364 dB there).
+    {"sweep_lists_f", {"--sweep", "50", "30", "100", "70", "1"}, 0, nullptr, "1\t98.36405236486763",
+        ""},
+    // The small loop's 10 dB band is 9373.83 Hz wide (bisection in numpy).
+    {"json_gives_the_widths", {"--json", "50", "0", "0.5", "500", "14.2"}, 0, nullptr,
+        "  \"band_10db_width_hz\": 9373.830414567408,", ""},
     {"json_refused", {"--json", "50", "30", "100", "70", "0"}, 1,
         "{\n"
         "  \"inputs\": {\n"
@@ -175,6 +143,61 @@ const ArgumentCase argumentCases[] = {
         "  \"message\": \"La frequenza f deve essere diversa da zero.\"\n"
         "}\n",
         nullptr, "La frequenza f deve essere diversa da zero.\n"},
+    {"build_option_with_equals", {"--ql=100", "--series-l=E6", "50", "30", "100", "70", "1"}, 0,
+        nullptr, "L\t10 µH\t-11.14 %", ""},
+    {"build_series_of_one_kind_wins",
+        {"--series-c", "E6", "--series", "E24", "50", "30", "100", "70", "1"}, 0, nullptr,
+        "-Im(Zs)\t4.7 nF\t-11.41 %", ""},
+    {"build_spice_has_the_loss_resistor", {"--spice", "--ql", "100", "50", "30", "100", "70", "1"},
+        0, nullptr, "RL1 L1r n2 0.70710967456232", ""},
+    {"build_sweep_has_its_column", {"--sweep", "--series", "E24", "50", "30", "100", "70", "1"}, 0,
+        nullptr, "# f_mhz\treturn_loss_db\tbuild_return_loss_db", ""},
+    {"build_ideal_options_change_nothing",
+        {"--builds", "5", "--seed", "3", "--tolerance-c", "0", "--ql", "inf", "50", "30", "100",
+            "70", "1"},
+        0, startSummary, nullptr, ""},
+    {"build_quality_zero", {"--ql", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il fattore di merito QL degli induttori deve essere un numero maggiore di "
+        "zero (vuoto o inf: senza perdite); \"0\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_quality_negative", {"--qc", "-3", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il fattore di merito QC dei condensatori deve essere un numero maggiore di "
+        "zero (vuoto o inf: senza perdite); \"-3\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_above_fifty", {"--tolerance-c", "50.5", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: La tolleranza dei condensatori deve essere un numero da 0 a 50 (per "
+        "cento); \"50.5\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_negative", {"--tolerance-l", "-1", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: La tolleranza degli induttori deve essere un numero da 0 a 50 (per "
+        "cento); \"-1\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_unknown_series", {"--series", "E25", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Serie sconosciuta: \"E25\". Le serie di valori normalizzati sono E6, E12, "
+        "E24, E48, E96 ed E192.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_no_builds", {"--builds", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; \"0\" "
+        "non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_too_many_builds", {"--builds", "10000001", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; "
+        "\"10000001\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_bad_seed", {"--seed", "-1", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il seme deve essere un intero da 0 a 18446744073709551615; \"-1\" non lo "
+        "è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_with_a_measured_load", {"--ql", "100", "--load", "load.s1p", "50", "30", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: le opzioni dei componenti reali non si usano con --load o --source\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_option_without_value", {"50", "30", "100", "70", "1", "--ql"}, 2, "", nullptr,
+        "velunor-calc: l'opzione --ql vuole un valore\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
 };
 
 class ArgumentTest : public testing::TestWithParam<ArgumentCase>
@@ -206,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ArgumentTest, testing::ValuesIn(argumentCase
 const char *const batchHeader
     = "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
       "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-      "band_10db_high\tband_20db_low\tband_20db_high\n";
+      "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 
 std::vector<std::string> linesOf(const std::string &text)
 {
@@ -217,6 +240,61 @@ std::vector<std::string> linesOf(const std::string &text)
     return lines;
 }
 
+// The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
+// 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
+TEST(BuildTest, SummaryAddsTheBuildsLines)
+{
+    const Outcome r = run({"--series", "E24", "--ql", "100", "--qc", "1000", "--tolerance-c", "5",
+        "--tolerance-l", "5", "50", "30", "100", "70", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+        std::string(startSummary)
+            + "C lato generatore\t2.2 nF\t-2.26 %\n"
+              "L\t11 µH\t-2.26 %\n"
+              "C lato carico\t2.2 nF\t-2.26 %\n"
+              "-Im(Zs)\t5.1 nF\t-3.87 %\n"
+              "-Im(ZL)\t2.2 nF\t-3.24 %\n"
+              "Perdita di ritorno della realizzazione\t29.87\t[dB]\n"
+              "Perdita di inserzione\t0.11\t[dB]\n"
+              "Rendimento\t97.65\t[%]\n"
+              "Realizzazioni\t10000\n"
+              "Seme\t1\n"
+              "Resa a 10 dB\t100.00\t[%]\n"
+              "Resa a 20 dB\t99.15\t[%]\n"
+              "Perdita di ritorno mediana\t27.44\t[dB]\n"
+              "Perdita di ritorno al 5° percentile\t21.41\t[dB]\n"
+              "Perdita di ritorno peggiore agli estremi\t17.07\t[dB]\n"
+              "Componente più sensibile\tL\n");
+}
+
+TEST(BuildTest, BatchAppendsTheBuildsColumns)
+{
+    const Outcome r = run({"--batch", "--series", "E24", "--ql", "100", "--qc", "1000",
+                              "--tolerance-c", "5", "--tolerance-l", "5", "--builds", "10000"},
+        "50\t30\t100\t70\t1\nfour\tfields\tonly\there\n");
+    EXPECT_EQ(r.status, 1); // the line of four fields
+    std::istringstream lines(r.out);
+    std::string header;
+    std::string row;
+    std::string refused;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::getline(lines, refused);
+    EXPECT_TRUE(header.ends_with("\tband_20db_high\treliable\tbuild_return_loss_db\tbuild_gain_db\t"
+                                 "build_efficiency\tbuild_yield_10db\tbuild_yield_20db\t"
+                                 "build_rl_median_db\tbuild_rl_p5_db\tbuild_worst_corner_db\t"
+                                 "build_most_sensitive"))
+        << header;
+    const auto cells = [](const std::string &line) { return std::ranges::count(line, '\t') + 1; };
+    EXPECT_EQ(cells(row), 31);
+    EXPECT_EQ(cells(refused), 31);
+    // The yields of the draws' oracle, and the inductor as the costliest part.
+    EXPECT_NE(row.find("\t1\t0.9915\t"), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("\tl")) << row;
+    EXPECT_TRUE(refused.ends_with("\t\t\t\t\t\t\t\t\t")) << refused;
+}
+
 TEST(BatchTest, OneRowPerLineRefusalsIncluded)
 {
     const Outcome r = run({"--batch"},
@@ -225,7 +303,8 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\t100\t70\n"
         "50\t30\t50\t70\t1\r\n"
         "75\t-20\t300\t45\t14.2");
-    EXPECT_EQ(r.status, 0);
+    // Every row is written; the refused lines make the status 1.
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
@@ -238,10 +317,10 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\tx\t70\t1\t\t\t\t\t\t\t\t\t\t\tErrore di inserimento dati per la parte reale "
         "dell'impedenza di carico Re(ZL). Puoi scrivere soltanto numeri razionali con il punto "
         "come separatore decimale, anche in forma esponenziale e senza spazi vuoti tra i "
-        "caratteri. Ad es: 1.23 , 1E-5 , 5E3\t\t\t\t\t");
+        "caratteri. Ad es: 1.23 , 1E-5 , 5E3\t\t\t\t\t\t");
     EXPECT_EQ(lines[3],
         "50\t30\t100\t70\t\t\t\t\t\t\t\t\t\t\t\tLa riga ha 4 campi invece dei 5 separati da "
-        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t");
+        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\t");
     // A Windows line end is a line end; a last line without one is read too.
     EXPECT_TRUE(lines[4].starts_with("50\t30\t50\t70\t1\t0\t0\tcapacitor\t530.52E+01\tcapacitor\t"
                                      "227.36E+01\t\t\t\t\tNon è necessaria la rete adattatrice,"))
@@ -269,7 +348,8 @@ TEST(BatchTest, LinesLongerThanAReadBlock)
         input += "50\t30\t100\t70\t1\n";
     input += std::string(100000, '5') + "\t30\t100\t70\t1\n";
     const Outcome r = run({"--batch"}, input);
-    EXPECT_EQ(r.status, 0);
+    // The last line's Re(Zs) of 100,000 digits is past the calculable numbers: a limit.
+    EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 1 + shortLines + 1);
     for (std::size_t i = 1; i + 1 < lines.size(); ++i)
@@ -282,10 +362,74 @@ TEST(SweepTest, TableRowsOfFrequencyAndReturnLoss)
     const Outcome r = run({"--sweep", "50", "30", "100", "70", "1"});
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = linesOf(r.out);
-    ASSERT_EQ(lines.size(), 202u);
+    // The response window's points: more than an even sweep of 201, where the curve bends.
+    ASSERT_GT(lines.size(), 202u);
     EXPECT_EQ(lines[0], "# f_mhz\treturn_loss_db");
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 1) << lines[i];
+}
+
+// The table promises numbers: a perfect match leaves its return loss cell empty.
+TEST(SweepTest, OnlyNumbers)
+{
+    for (const std::vector<std::string> &design : std::vector<std::vector<std::string>> {
+             {"50", "30", "100", "70", "1"}, {"50", "0", "50", "0", "1"},
+             {"900", "0", "1000", "0", "1e-306"}, {"50", "30", "100", "70", "1e300"}}) {
+        std::vector<std::string> arguments {"--sweep"};
+        arguments.insert(arguments.end(), design.begin(), design.end());
+        const Outcome r = run(arguments);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = linesOf(r.out);
+        ASSERT_GT(lines.size(), 1u);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::size_t tab = lines[i].find('\t');
+            ASSERT_NE(tab, std::string::npos) << lines[i];
+            for (const std::string &cell : {lines[i].substr(0, tab), lines[i].substr(tab + 1)}) {
+                if (cell.empty() && tab + 1 == lines[i].size())
+                    continue;
+                // strtod, not stod: a frequency below the normal range is a number too.
+                char *end = nullptr;
+                const double value = std::strtod(cell.c_str(), &end);
+                EXPECT_EQ(end, cell.c_str() + cell.size()) << lines[i];
+                EXPECT_TRUE(std::isfinite(value)) << lines[i];
+            }
+        }
+    }
+    // 50 ohm on 50 ohm is matched at every frequency: no finite return loss anywhere.
+    const std::vector<std::string> direct
+        = linesOf(run({"--sweep", "50", "0", "50", "0", "1"}).out);
+    ASSERT_GT(direct.size(), 100u);
+    for (std::size_t i = 1; i < direct.size(); ++i)
+        EXPECT_TRUE(direct[i].ends_with("\t")) << direct[i];
+}
+
+TEST(JsonTest, UnitsInTheObject)
+{
+    const Outcome r = run({"--json", "50", "30", "100", "70", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.ends_with("  \"units\": {\n"
+                                "    \"inputs\": {\n"
+                                "      \"re_zs\": \"ohm\",\n"
+                                "      \"im_zs\": \"ohm\",\n"
+                                "      \"re_zl\": \"ohm\",\n"
+                                "      \"im_zl\": \"ohm\",\n"
+                                "      \"f\": \"MHz\"\n"
+                                "    },\n"
+                                "    \"C\": \"pF\",\n"
+                                "    \"L\": \"uH\",\n"
+                                "    \"Zi\": \"ohm\",\n"
+                                "    \"Zo\": \"ohm\",\n"
+                                "    \"return_loss_db\": \"dB\",\n"
+                                "    \"band_10db_mhz\": \"MHz\",\n"
+                                "    \"band_20db_mhz\": \"MHz\",\n"
+                                "    \"band_10db_width_hz\": \"Hz\",\n"
+                                "    \"band_20db_width_hz\": \"Hz\",\n"
+                                "    \"smith\": {\n"
+                                "      \"z0\": \"ohm\"\n"
+                                "    }\n"
+                                "  }\n"
+                                "}\n"))
+        << r.out;
 }
 
 TEST(JsonTest, DesignOnStandardOutput)

@@ -14,11 +14,26 @@ set(expected
   share/metainfo/${APP_ID}.metainfo.xml
   share/man/man1/velunor.1.gz
   share/man/man1/velunor-calc.1.gz
+  share/man/it/man1/velunor.1.gz
+  share/man/it/man1/velunor-calc.1.gz
   share/doc/velunor/copyright
   share/doc/velunor/changelog.gz)
 foreach(file ${expected})
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "missing ${file}")
+  endif()
+endforeach()
+
+# The English man pages are the default, the Italian ones under it: each starts with its own name.
+foreach(page man/man1/velunor.1.gz:NAME man/man1/velunor-calc.1.gz:NAME
+             man/it/man1/velunor.1.gz:NOME man/it/man1/velunor-calc.1.gz:NOME)
+  string(REPLACE ":" ";" page ${page})
+  list(GET page 0 path)
+  list(GET page 1 section)
+  execute_process(COMMAND gzip -dc ${PREFIX}/share/${path} OUTPUT_VARIABLE text
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT text MATCHES "\n\\.SH ${section}\n")
+    message(FATAL_ERROR "share/${path} has no section ${section}")
   endif()
 endforeach()
 

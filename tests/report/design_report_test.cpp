@@ -2,6 +2,7 @@
 // summary that "Copia il progetto" copies; the built circuit read back from the shown texts.
 
 #include "report/design_report.h"
+#include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,8 @@ TEST_P(EvaluateTest, GivesTheOutcomeMessageAndShownTexts)
         e.designed(), c.outcome == Outcome::Matched || c.outcome == Outcome::EqualResistances);
     EXPECT_EQ(e.C, c.C);
     EXPECT_EQ(e.L, c.L);
-    EXPECT_EQ(e.generatorSide, c.generatorSide);
-    EXPECT_EQ(e.loadSide, c.loadSide);
+    EXPECT_EQ(e.generatorSideText, c.generatorSide);
+    EXPECT_EQ(e.loadSideText, c.loadSide);
     if (e.designed()) {
         EXPECT_EQ(e.design.generatorSide.kind, c.generatorKind);
         EXPECT_EQ(e.design.loadSide.kind, c.loadKind);
@@ -181,9 +182,9 @@ class SummaryTest : public testing::TestWithParam<SummaryCase>
 TEST_P(SummaryTest, ListsInputsAndShownValuesOrGivesTheMessage)
 {
     const SummaryCase &c = GetParam();
-    const report::TextOrMessage summary = report::summary(c.texts);
-    EXPECT_EQ(summary.ok, c.ok);
-    EXPECT_EQ(summary.text, c.text);
+    const report::TextOrReason summary = report::summary(c.texts);
+    EXPECT_EQ(test::hasText(summary), c.ok);
+    EXPECT_EQ(test::hasText(summary) ? test::textOf(summary) : test::reasonOf(summary), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, SummaryTest, testing::ValuesIn(summaryCases),
@@ -191,37 +192,34 @@ INSTANTIATE_TEST_SUITE_P(Designs, SummaryTest, testing::ValuesIn(summaryCases),
 
 TEST(BuiltCircuitTest, ReadsBackTheShownFiveDigitValues)
 {
-    const calc::BuiltCircuit circuit
-        = report::builtCircuit(report::evaluate({"50", "30", "100", "70", "1"}));
+    const calc::BuiltCircuit circuit = test::builtCircuitOf({"50", "30", "100", "70", "1"});
     EXPECT_EQ(circuit.Zs, (calc::Complex {50, 30}));
     EXPECT_EQ(circuit.ZL, (calc::Complex {100, 70}));
     EXPECT_EQ(circuit.frequencyMHz, 1.0);
-    EXPECT_EQ(circuit.generatorSide.kind, Capacitor);
-    EXPECT_EQ(circuit.generatorSide.value, 5305.2);
-    EXPECT_EQ(circuit.loadSide.kind, Capacitor);
-    EXPECT_EQ(circuit.loadSide.value, 2273.6);
+    EXPECT_EQ(circuit.generatorCanceller.kind, Capacitor);
+    EXPECT_EQ(circuit.generatorCanceller.value, 5305.2);
+    EXPECT_EQ(circuit.loadCanceller.kind, Capacitor);
+    EXPECT_EQ(circuit.loadCanceller.value, 2273.6);
     EXPECT_EQ(circuit.capacitancePF, std::optional(2250.8));
     EXPECT_EQ(circuit.inductanceUH, std::optional(11.254));
 }
 
 TEST(BuiltCircuitTest, InductorsAndWires)
 {
-    const calc::BuiltCircuit circuit
-        = report::builtCircuit(report::evaluate({"75", "-20", "300", "0", "14.2"}));
-    EXPECT_EQ(circuit.generatorSide.kind, Inductor);
-    EXPECT_EQ(circuit.generatorSide.value, 0.22416);
-    EXPECT_EQ(circuit.loadSide.kind, Inductor);
-    EXPECT_EQ(circuit.loadSide.value, 0.0);
+    const calc::BuiltCircuit circuit = test::builtCircuitOf({"75", "-20", "300", "0", "14.2"});
+    EXPECT_EQ(circuit.generatorCanceller.kind, Inductor);
+    EXPECT_EQ(circuit.generatorCanceller.value, 0.22416);
+    EXPECT_EQ(circuit.loadCanceller.kind, Inductor);
+    EXPECT_EQ(circuit.loadCanceller.value, 0.0);
     EXPECT_EQ(circuit.capacitancePF, std::optional(74.721));
     EXPECT_EQ(circuit.inductanceUH, std::optional(1.6812));
 }
 
 TEST(BuiltCircuitTest, EqualResistancesLeaveOnlyTheCancellingElements)
 {
-    const calc::BuiltCircuit circuit
-        = report::builtCircuit(report::evaluate({"50", "30", "50", "70", "1"}));
-    EXPECT_EQ(circuit.generatorSide.value, 5305.2);
-    EXPECT_EQ(circuit.loadSide.value, 2273.6);
+    const calc::BuiltCircuit circuit = test::builtCircuitOf({"50", "30", "50", "70", "1"});
+    EXPECT_EQ(circuit.generatorCanceller.value, 5305.2);
+    EXPECT_EQ(circuit.loadCanceller.value, 2273.6);
     EXPECT_FALSE(circuit.capacitancePF);
     EXPECT_FALSE(circuit.inductanceUH);
 }
@@ -262,12 +260,22 @@ TEST_P(UnbuildableTest, SaysWhyNoCircuitCanBeBuilt)
     const UnbuildableCase &c = GetParam();
     const report::Evaluation e = report::evaluate(c.texts);
     ASSERT_TRUE(e.designed());
-    EXPECT_EQ(report::unbuildableMessage(e), c.message);
+    EXPECT_EQ(test::reasonOf(report::buildableCircuit(e)), c.message);
     EXPECT_EQ(report::response(e).has_value(), std::string_view(c.message).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, UnbuildableTest, testing::ValuesIn(unbuildableCases),
     [](const auto &row) { return std::string(row.param.name); });
+
+TEST(BuildableCircuitTest, WithoutADesignTheReasonIsTheMessage)
+{
+    EXPECT_EQ(
+        test::reasonOf(report::buildableCircuit(report::evaluate({"", "30", "100", "70", "1"}))),
+        "Hai dimenticato di scrivere la parte reale dell'impedenza interna del generatore Re(Zs)");
+    EXPECT_EQ(
+        test::reasonOf(report::buildableCircuit(report::evaluate({"50", "30", "100", "70", "0"}))),
+        "La frequenza f deve essere diversa da zero.");
+}
 
 TEST(ResponseTest, NoneWithoutADesign)
 {
@@ -276,3 +284,38 @@ TEST(ResponseTest, NoneWithoutADesign)
 }
 
 } // namespace
+
+namespace velunor {
+namespace {
+
+// Zs = 1e150 against ZL = 100: the elements are right, Zi and Zo lose their digits.
+const input::FieldTexts extremeRatio {"1e150", "0", "100", "0", "1"};
+const char *const unreliableMessage
+    = "Zi e Zo non vengono mostrate: con valori così distanti fra loro gli arrotondamenti del "
+      "calcolo ne alterano già la quinta cifra. I valori degli elementi restano validi.";
+
+TEST(UnreliableCheckTest, ElementsShownZiAndZoLeftOutWithTheReason)
+{
+    const report::Evaluation e = report::evaluate(extremeRatio);
+    EXPECT_EQ(e.outcome, report::Outcome::Matched);
+    EXPECT_FALSE(e.reliable);
+    EXPECT_EQ(e.message, unreliableMessage);
+    EXPECT_EQ(e.C, "159.15E-73");
+    EXPECT_EQ(e.L, "159.15E+73");
+    EXPECT_FALSE(e.Zi);
+    EXPECT_FALSE(e.Zo);
+    EXPECT_TRUE(report::evaluate({"50", "30", "100", "70", "1"}).reliable);
+}
+
+TEST(UnreliableCheckTest, SummaryEndsWithTheReasonInsteadOfZiAndZo)
+{
+    EXPECT_EQ(test::textOf(report::summary(extremeRatio)),
+        std::string("Re(Zs)\t1e150\t[Ω]\nIm(Zs)\t0\t[Ω]\nRe(ZL)\t100\t[Ω]\nIm(ZL)\t0\t[Ω]\n"
+                    "f\t1\t[MHz]\nC\t159.15E-73\t[pF]\nL\t159.15E+73\t[uH]\n"
+                    "-Im(Zs) è un induttore di valore:\t000.00E+00\t[uH]\n"
+                    "-Im(ZL) è un induttore di valore:\t000.00E+00\t[uH]\n")
+            + unreliableMessage + "\n");
+}
+
+} // namespace
+} // namespace velunor

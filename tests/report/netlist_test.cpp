@@ -2,6 +2,7 @@
 // start example, then the shape of the subcircuit for wires, inductors and equal resistances.
 
 #include "report/design_report.h"
+#include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace {
 
 TEST(NetlistTest, StartExampleDeck)
 {
-    const report::TextOrMessage deck = report::netlist({"50", "30", "100", "70", "1"});
-    ASSERT_TRUE(deck.ok);
-    EXPECT_EQ(deck.text,
+    const report::TextOrReason deck = report::netlist({"50", "30", "100", "70", "1"});
+    ASSERT_TRUE(test::hasText(deck));
+    EXPECT_EQ(test::textOf(deck),
         "* Velunor: rete adattatrice a pi greco, Re(Zs) = 50 ohm, Im(Zs) = 30 ohm, Re(ZL) = 100 "
         "ohm, Im(ZL) = 70 ohm, f = 1 MHz\n"
         "\n"
@@ -140,9 +141,9 @@ class NetlistShapeTest : public testing::TestWithParam<ShapeCase>
 TEST_P(NetlistShapeTest, ElementsBetweenGeneratorAndLoad)
 {
     const ShapeCase &c = GetParam();
-    const report::TextOrMessage deck = report::netlist(c.texts);
-    ASSERT_TRUE(deck.ok) << deck.text;
-    EXPECT_EQ(elementLines(deck.text), c.elements);
+    const report::TextOrReason deck = report::netlist(c.texts);
+    ASSERT_TRUE(test::hasText(deck)) << test::reasonOf(deck);
+    EXPECT_EQ(elementLines(test::textOf(deck)), c.elements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, NetlistShapeTest, testing::ValuesIn(shapeCases),
@@ -150,22 +151,24 @@ INSTANTIATE_TEST_SUITE_P(Designs, NetlistShapeTest, testing::ValuesIn(shapeCases
 
 TEST(NetlistTest, EqualResistancesSayNoNetworkIsNeeded)
 {
-    const report::TextOrMessage deck = report::netlist({"50", "30", "50", "70", "1"});
-    ASSERT_TRUE(deck.ok);
-    EXPECT_NE(deck.text.find("\n* Non è necessaria la rete adattatrice, basta collegare "
-                             "direttamente il generatore al carico compensando solo le parti "
-                             "immaginarie\n"),
+    const report::TextOrReason deck = report::netlist({"50", "30", "50", "70", "1"});
+    ASSERT_TRUE(test::hasText(deck));
+    EXPECT_NE(
+        test::textOf(deck).find("\n* Non è necessaria la rete adattatrice, basta collegare "
+                                "direttamente il generatore al carico compensando solo le parti "
+                                "immaginarie\n"),
         std::string::npos);
 }
 
 TEST(NetlistTest, AnalysisAtTheDesignFrequencyInHertz)
 {
-    const report::TextOrMessage deck = report::netlist({"75", "-20", "300", "45", "14.2"});
-    ASSERT_TRUE(deck.ok);
-    EXPECT_NE(deck.text.find("\n.ac lin 1 14200000 14200000\n"), std::string::npos);
-    EXPECT_TRUE(deck.text.starts_with("* Velunor: rete adattatrice a pi greco, Re(Zs) = 75 ohm, "
-                                      "Im(Zs) = -20 ohm, Re(ZL) = 300 ohm, Im(ZL) = 45 ohm, f = "
-                                      "14.2 MHz\n"));
+    const report::TextOrReason deck = report::netlist({"75", "-20", "300", "45", "14.2"});
+    ASSERT_TRUE(test::hasText(deck));
+    EXPECT_NE(test::textOf(deck).find("\n.ac lin 1 14200000 14200000\n"), std::string::npos);
+    EXPECT_TRUE(
+        test::textOf(deck).starts_with("* Velunor: rete adattatrice a pi greco, Re(Zs) = 75 ohm, "
+                                       "Im(Zs) = -20 ohm, Re(ZL) = 300 ohm, Im(ZL) = 45 ohm, f = "
+                                       "14.2 MHz\n"));
 }
 
 struct NoDeckCase
@@ -208,9 +211,9 @@ class NoDeckTest : public testing::TestWithParam<NoDeckCase>
 TEST_P(NoDeckTest, GivesTheMessageInstead)
 {
     const NoDeckCase &c = GetParam();
-    const report::TextOrMessage deck = report::netlist(c.texts);
-    EXPECT_FALSE(deck.ok);
-    EXPECT_EQ(deck.text, c.message);
+    const report::TextOrReason deck = report::netlist(c.texts);
+    EXPECT_FALSE(test::hasText(deck));
+    EXPECT_EQ(test::reasonOf(deck), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, NoDeckTest, testing::ValuesIn(noDeckCases),

@@ -4,6 +4,7 @@
 
 #include "calc/adaptive_sweep.h"
 #include "report/design_report.h"
+#include "report/evaluation.h"
 #include "report/response_summary.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST_P(Summary, StatesEdgesWidthsAndQ)
 {
     const SummaryCase &c = GetParam();
     const report::Evaluation e = report::evaluate(c.texts);
-    const calc::BuiltCircuit circuit = report::builtCircuit(e);
+    const calc::BuiltCircuit circuit = std::get<calc::BuiltCircuit>(report::buildableCircuit(e));
     EXPECT_EQ(
         report::responseSummary(circuit.frequencyMHz, calc::refinedResponse(circuit)), c.summary);
 }
@@ -155,8 +156,8 @@ TEST(DesignName, NamesTheFiveInputs)
 
 TEST(Figures, OneRowPerFigure)
 {
-    const calc::BuiltCircuit circuit
-        = report::builtCircuit(report::evaluate({"50", "0", "0.5", "500", "14.2"}));
+    const calc::BuiltCircuit circuit = std::get<calc::BuiltCircuit>(
+        report::buildableCircuit(report::evaluate({"50", "0", "0.5", "500", "14.2"})));
     const std::vector<report::FigureRow> rows
         = report::responseFigures(14.2, calc::refinedResponse(circuit));
     ASSERT_EQ(rows.size(), 9u);

@@ -6,6 +6,7 @@
 
 #include "calc/response.h"
 #include "report/design_report.h"
+#include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,10 @@ Simulation simulate(const std::string &deck, const std::string &name)
     std::ifstream in(path + ".out");
     std::stringstream text;
     text << in.rdbuf();
-    s.output = "\n" + text.str();
+    // Appended rather than "\n" + text.str(): GCC 12 at -O3 warns falsely (-Wrestrict) on the
+    // sum of a literal and a temporary string.
+    s.output.assign(1, '\n');
+    s.output.append(text.str());
     const auto re = printed(s.output, "real(zin)");
     const auto im = printed(s.output, "imag(zin)");
     const auto rl = printed(s.output, "rl_db");
@@ -189,9 +193,9 @@ protected:
 TEST_P(SpiceOracleTest, GeneratorSeesTheConjugateOfZs)
 {
     const OracleCase &c = GetParam();
-    const report::TextOrMessage deck = report::netlist(c.texts);
-    ASSERT_TRUE(deck.ok) << deck.text;
-    const Simulation s = simulate(deck.text, c.name);
+    const report::TextOrReason deck = report::netlist(c.texts);
+    ASSERT_TRUE(test::hasText(deck)) << test::reasonOf(deck);
+    const Simulation s = simulate(test::textOf(deck), c.name);
     ASSERT_TRUE(s.ran) << s.output;
 
     const report::Evaluation e = report::evaluate(c.texts);
@@ -211,15 +215,15 @@ TEST_P(SpiceOracleTest, GeneratorSeesTheConjugateOfZs)
 TEST_P(SpiceOracleTest, ReturnLossOverFrequencyAgreesWithTheAcSweep)
 {
     const OracleCase &c = GetParam();
-    const report::TextOrMessage deck = report::netlist(c.texts);
-    ASSERT_TRUE(deck.ok) << deck.text;
-    const calc::BuiltCircuit circuit = report::builtCircuit(report::evaluate(c.texts));
+    const report::TextOrReason deck = report::netlist(c.texts);
+    ASSERT_TRUE(test::hasText(deck)) << test::reasonOf(deck);
+    const calc::BuiltCircuit circuit = test::builtCircuitOf(c.texts);
     const double f = circuit.frequencyMHz;
     int index = 0;
     for (double factor : {0.5, 0.8, 0.97, 1.0, 1.03, 1.25, 2.0}) {
         const double fx = factor * f;
-        const Simulation s
-            = simulate(atFrequency(deck.text, fx), std::string(c.name) + std::to_string(index++));
+        const Simulation s = simulate(
+            atFrequency(test::textOf(deck), fx), std::string(c.name) + std::to_string(index++));
         ASSERT_TRUE(s.ran) << s.output;
         const double analysed = calc::returnLossDb(circuit, fx);
         if (s.returnLossDb < 80) {

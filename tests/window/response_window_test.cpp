@@ -411,14 +411,14 @@ void ResponseWindowTest::takesTheFocusAndTabReachesEveryControl()
     QCOMPARE(QApplication::activeWindow(), responseWindow());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(plot()));
     QStringList reached;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 24; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus && focus->window() == responseWindow());
         reached << (focus->objectName() == "qt_tabwidget_tabbar" ? "tabs" : focus->objectName());
     }
     for (const char *name : {"ResponseBandView", "ResponseFullView", "SmithZ0", "tabs",
-             "ResponsePlot", "ResponseSummary"})
+             "ResponsePlot", "ResponseSummary", "SeriesC", "QualityL", "PartsTable"})
         QVERIFY2(reached.contains(name), qPrintable(reached.join(' ')));
     // The arrows on the tab bar reach the chart and the table.
     auto *tabs = responseWindow()->findChild<QTabWidget *>("ResponseTabs");
@@ -691,7 +691,7 @@ void ResponseWindowTest::copyAndSave()
     QCOMPARE(names, (QStringList {"Copia immagine", "Copia dati", QString::fromUtf8("Salva…")}));
     menu.findChild<QAction *>("actionCopyData")->trigger();
     const QString data = QApplication::clipboard()->text();
-    QVERIFY(data.startsWith("Frequenza [MHz]\tCircuito costruito: perdita di ritorno [dB]\n"));
+    QVERIFY(data.startsWith("Frequenza [MHz]\tValori calcolati: perdita di ritorno [dB]\n"));
     QVERIFY(data.contains("\n1\t98.364"));
     QVERIFY(!data.contains("inf"));
     menu.findChild<QAction *>("actionCopyImage")->trigger();
@@ -714,7 +714,7 @@ void ResponseWindowTest::copyAndSave()
     QVERIFY(window()->saveTo(*plot(), dir.filePath("plot.csv")));
     QFile csv(dir.filePath("plot.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(csv.readLine().startsWith("Frequenza [MHz],Circuito costruito"));
+    QVERIFY(csv.readLine().startsWith("Frequenza [MHz],Valori calcolati"));
     QVERIFY(!window()->saveTo(*plot(), dir.filePath("missing/plot.csv")));
 }
 

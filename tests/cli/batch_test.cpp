@@ -1,0 +1,239 @@
+// velunor-calc --batch as a script runs it: files in order, comments, empty lines, byte order
+// marks, header lines, exit statuses, read errors, and the same output on any number of jobs.
+
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velunor::testing::Outcome;
+using velunor::testing::run;
+using velunor::testing::runFrom;
+using velunor::testing::scratchFile;
+
+const std::string header
+    = "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
+      "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
+      "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
+const std::string inputColumns = "re_zs\tim_zs\tre_zl\tim_zl\tf";
+const std::string bom = "\xEF\xBB\xBF";
+
+// Designs and the start of their rows: the five fields and the C cell (empty when refused).
+const std::string startLine = "50\t30\t100\t70\t1";
+const std::string startRow = "50\t30\t100\t70\t1\t225.08E+01\t";
+const std::string secondLine = "75\t-20\t300\t45\t14.2";
+const std::string secondRow = "75\t-20\t300\t45\t14.2\t747.21E-01\t";
+const std::string equalLine = "50\t30\t50\t70\t1";
+const std::string equalRow = "50\t30\t50\t70\t1\t0\t";
+const std::string refusedLine = "50\t30\tx\t70\t1";
+const std::string refusedRow = "50\t30\tx\t70\t1\t\t";
+const std::string limitLine = "50\t30\t100\t70\t0";
+const std::string limitRow = "50\t30\t100\t70\t0\t\t";
+const std::string shortLine = "50\t30\t100\t70";
+const std::string shortRow = "50\t30\t100\t70\t\t\t";
+
+enum class Kind { Contents, StandardInput, Missing, Folder };
+
+struct FileArgument
+{
+    Kind kind;
+    std::string contents;
+};
+
+FileArgument file(std::string contents)
+{
+    return {Kind::Contents, std::move(contents)};
+}
+const FileArgument standardInput {Kind::StandardInput, ""};
+const FileArgument missing {Kind::Missing, ""};
+const FileArgument folder {Kind::Folder, ""};
+
+struct BatchCase
+{
+    const char *name;
+    std::vector<FileArgument> files;
+    std::string input; ///< standard input
+    int status;
+    std::vector<std::string> rowStarts; ///< after the header; with status 2, none at all
+    std::string err; ///< "%s" stands for the path of the missing file or of the folder
+};
+
+void PrintTo(const BatchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const BatchCase batchCases[] = {
+    {"comments_and_empty_lines_give_no_row", {},
+        "# designs of the day\n\n" + startLine + "\n\r\n#" + secondLine + "\n" + secondLine + "\n",
+        0, {startRow, secondRow}, ""},
+    {"byte_order_mark_is_ignored", {}, bom + startLine + "\n", 0, {startRow}, ""},
+    {"header_line_is_not_a_design", {}, inputColumns + "\n" + startLine + "\n", 0, {startRow}, ""},
+    {"header_after_mark_comments_and_windows_line_ends", {},
+        bom + "# from the bench\r\n\r\n" + inputColumns + "\r\n" + startLine + "\r\n", 0,
+        {startRow}, ""},
+    {"header_only_as_the_first_line", {}, startLine + "\n" + inputColumns + "\n", 1,
+        {startRow, "re_zs\tim_zs\tre_zl\tim_zl\tf\t\t"}, ""},
+    {"header_with_another_column_is_a_line", {}, inputColumns + "\tC\n" + startLine + "\n", 1,
+        {"re_zs\tim_zs\tre_zl\tim_zl\tf\t\t", startRow}, ""},
+    {"files_in_order", {file(startLine + "\n"), file(secondLine)}, "", 0, {startRow, secondRow},
+        ""},
+    {"each_file_has_its_mark_and_header",
+        {file(inputColumns + "\n" + startLine + "\n"),
+            file(bom + inputColumns + "\r\n" + secondLine + "\n")},
+        "", 0, {startRow, secondRow}, ""},
+    {"last_line_of_a_file_is_not_joined_to_the_next", {file(startLine), file(secondLine)}, "", 0,
+        {startRow, secondRow}, ""},
+    {"dash_is_standard_input", {file(startLine + "\n"), standardInput, file(secondLine + "\n")},
+        equalLine + "\n", 0, {startRow, equalRow, secondRow}, ""},
+    {"dash_twice_reads_standard_input_once", {standardInput, standardInput}, startLine + "\n", 0,
+        {startRow}, ""},
+    {"equal_resistances_are_designed", {}, equalLine + "\n", 0, {equalRow}, ""},
+    {"refused_line_gives_one", {}, startLine + "\n" + refusedLine + "\n" + secondLine + "\n", 1,
+        {startRow, refusedRow, secondRow}, ""},
+    {"limit_gives_one", {}, limitLine + "\n" + startLine + "\n", 1, {limitRow, startRow}, ""},
+    {"wrong_field_count_gives_one", {}, shortLine + "\n", 1, {shortRow}, ""},
+    {"refused_line_in_a_file_gives_one", {file(startLine + "\n"), file(refusedLine + "\n")}, "", 1,
+        {startRow, refusedRow}, ""},
+    {"missing_file_writes_nothing", {file(startLine + "\n"), missing}, "", 2, {},
+        "velunor-calc: %s: il file non esiste\n"},
+    {"missing_first_file", {missing, file(startLine + "\n")}, "", 2, {},
+        "velunor-calc: %s: il file non esiste\n"},
+    {"folder_writes_nothing", {file(startLine + "\n"), folder}, "", 2, {},
+        "velunor-calc: %s: è una cartella, non un file di progetti\n"},
+};
+
+class BatchFilesTest : public testing::TestWithParam<BatchCase>
+{
+};
+
+TEST_P(BatchFilesTest, RowsStatusAndMessage)
+{
+    const BatchCase &c = GetParam();
+    std::vector<std::string> arguments {"--batch"};
+    std::string failing;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+        const FileArgument &f = c.files[i];
+        const std::string name = std::string(c.name) + "_" + std::to_string(i);
+        switch (f.kind) {
+        case Kind::Contents:
+            arguments.push_back(scratchFile(name, f.contents));
+            break;
+        case Kind::StandardInput:
+            arguments.emplace_back("-");
+            break;
+        case Kind::Missing:
+            failing = testing::TempDir() + "velunor_calc_no_such_file_" + name;
+            arguments.push_back(failing);
+            break;
+        case Kind::Folder:
+            failing = testing::TempDir();
+            arguments.push_back(failing);
+            break;
+        }
+    }
+    const Outcome r = run(arguments, c.input);
+    EXPECT_EQ(r.status, c.status);
+    std::string err = c.err;
+    if (const std::size_t at = err.find("%s"); at != std::string::npos)
+        err.replace(at, 2, failing);
+    EXPECT_EQ(r.err, err);
+    if (c.status == 2) {
+        EXPECT_EQ(r.out, "");
+        return;
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line + "\n");
+    ASSERT_EQ(lines.size(), 1 + c.rowStarts.size()) << r.out;
+    EXPECT_EQ(lines[0], header);
+    for (std::size_t i = 0; i < c.rowStarts.size(); ++i)
+        EXPECT_TRUE(lines[i + 1].starts_with(c.rowStarts[i])) << lines[i + 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, BatchFilesTest, testing::ValuesIn(batchCases),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(BatchStandardInputTest, FolderAsStandardInputWritesNothing)
+{
+    const Outcome r = runFrom({"--batch"}, testing::TempDir());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velunor-calc: standard input: è una cartella, non un file di progetti\n");
+}
+
+// A long input of every kind of line, from a fixed sequence: designs, refusals, limits, equal
+// resistances, wrong field counts, comments, empty lines and Windows line ends.
+std::string mixedInput(std::size_t lines)
+{
+    const std::vector<std::string> fields {"50", "30", "100", "-20", "0", "1e-306", "1E5", "x", "",
+        "-.5", "14.2", "7e2", "1e300", "50.0"};
+    std::uint64_t state = 20260101;
+    const auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<std::size_t>(state >> 33);
+    };
+    std::string input = inputColumns + "\n";
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t kind = next() % 20;
+        if (kind == 0) {
+            input += "# comment " + std::to_string(i) + "\n";
+            continue;
+        }
+        if (kind == 1) {
+            input += "\n";
+            continue;
+        }
+        const std::size_t count = kind == 2 ? next() % 8 : 5;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k > 0)
+                input += '\t';
+            input += kind < 10
+                ? fields[next() % fields.size()]
+                : std::to_string(1 + next() % 999) + "." + std::to_string(next() % 99);
+        }
+        input += kind == 3 ? "\r\n" : "\n";
+    }
+    return input;
+}
+
+TEST(BatchJobsTest, AnyNumberOfJobsGivesTheRowsOfOneJob)
+{
+    const std::string input = mixedInput(60000);
+    const Outcome one = run({"--batch", "--jobs", "1"}, input);
+    EXPECT_EQ(one.status, 1);
+    // The rows are many blocks long, so the threads do share them.
+    EXPECT_GT(one.out.size(), 5'000'000u);
+    for (const char *jobs : {"2", "7", "16"}) {
+        const Outcome many = run({"--batch", "--jobs", jobs}, input);
+        EXPECT_EQ(many.status, one.status) << jobs;
+        EXPECT_TRUE(many.out == one.out) << "--jobs " << jobs << " gives other rows";
+        EXPECT_EQ(many.err, "");
+    }
+    const Outcome byDefault = run({"--batch"}, input);
+    EXPECT_TRUE(byDefault.out == one.out);
+    const Outcome joined = run({"--jobs=3", "--batch"}, input);
+    EXPECT_TRUE(joined.out == one.out);
+}
+
+TEST(BatchJobsTest, AllDesignedOnManyJobsGivesZero)
+{
+    std::string input;
+    for (int i = 0; i < 20000; ++i)
+        input += (i % 2 == 0 ? startLine : secondLine) + "\n";
+    const Outcome r = run({"--batch", "--jobs", "4"}, input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace
