@@ -275,14 +275,14 @@ TEST(BuildTest, BatchAppendsTheBuildsColumns)
     std::getline(lines, header);
     std::getline(lines, row);
     std::getline(lines, refused);
-    EXPECT_TRUE(header.ends_with("\tband_20db_high\tbuild_return_loss_db\tbuild_gain_db\t"
+    EXPECT_TRUE(header.ends_with("\tband_20db_high\treliable\tbuild_return_loss_db\tbuild_gain_db\t"
                                  "build_efficiency\tbuild_yield_10db\tbuild_yield_20db\t"
                                  "build_rl_median_db\tbuild_rl_p5_db\tbuild_worst_corner_db\t"
                                  "build_most_sensitive"))
         << header;
     const auto cells = [](const std::string &line) { return std::ranges::count(line, '\t') + 1; };
-    EXPECT_EQ(cells(row), 30);
-    EXPECT_EQ(cells(refused), 30);
+    EXPECT_EQ(cells(row), 31);
+    EXPECT_EQ(cells(refused), 31);
     // The yields of the draws' oracle, and the inductor as the costliest part.
     EXPECT_NE(row.find("\t1\t0.9915\t"), std::string::npos) << row;
     EXPECT_TRUE(row.ends_with("\tl")) << row;
