@@ -2,6 +2,7 @@
 
 #include "calc/adaptive_sweep.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,11 +42,21 @@ std::string significant(double value, int digits)
     return written(r, std::chars_format::fixed, std::max(0, digits - 1 - magnitude));
 }
 
+// A value of the design's name: six significant digits at most, so a measured impedance reads
+// as plainly as a typed one.
+std::string nameNumber(double value)
+{
+    return plainNumber(std::isfinite(value) ? rounded(value, 6) : value);
+}
+
 // "a + jb" with the sign of b between them: "50 + j30", "75 − j20".
 std::string impedanceText(calc::Complex z)
 {
-    const bool negative = std::signbit(z.im);
-    return plainNumber(z.re) + (negative ? " \u2212 j" : " + j") + plainNumber(std::fabs(z.im))
+    // A part a billion times smaller than the other is the rounding of a measured value: 0.
+    const double scale = std::max(std::fabs(z.re), std::fabs(z.im));
+    const double re = std::fabs(z.re) < 1e-9 * scale ? 0.0 : z.re;
+    const double im = std::fabs(z.im) < 1e-9 * scale ? 0.0 : z.im;
+    return nameNumber(re) + (std::signbit(im) ? " \u2212 j" : " + j") + nameNumber(std::fabs(im))
         + " \u03a9";
 }
 
@@ -145,7 +156,7 @@ std::string responseSummary(double designMHz, const calc::Response &response)
 std::string designName(const calc::BuiltCircuit &circuit)
 {
     return "Zs = " + impedanceText(circuit.Zs) + ", ZL = " + impedanceText(circuit.ZL)
-        + ", f = " + plainNumber(circuit.frequencyMHz) + " MHz";
+        + ", f = " + nameNumber(circuit.frequencyMHz) + " MHz";
 }
 
 std::vector<FigureRow> responseFigures(double designMHz, const calc::Response &response)

@@ -38,7 +38,8 @@ std::string bandText(const char *name, const std::optional<calc::Band> &band,
 /// the 10 dB band, the loaded Q.
 std::string responseSummary(double designMHz, const calc::Response &response);
 
-/// The design a response belongs to: "Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz".
+/// The design a response belongs to: "Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz", each
+/// number to six significant digits at most.
 std::string designName(const calc::BuiltCircuit &circuit);
 
 /// One row of the table of figures: what it is and its value with its unit.
