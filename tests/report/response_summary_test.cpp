@@ -152,6 +152,11 @@ TEST(DesignName, NamesTheFiveInputs)
     c.frequencyMHz = 14.2;
     EXPECT_EQ(
         report::designName(c), "Zs = 75 \u2212 j20 \u03a9, ZL = 0.5 + j500 \u03a9, f = 14.2 MHz");
+    // A measured load at f, as a file gives it: six digits, and no reactance of 5.7e-14 ohm.
+    c.ZL = {35.99999999999999, 5.684341886080802e-14};
+    c.frequencyMHz = 3.75;
+    EXPECT_EQ(
+        report::designName(c), "Zs = 75 \u2212 j20 \u03a9, ZL = 36 + j0 \u03a9, f = 3.75 MHz");
 }
 
 TEST(Figures, OneRowPerFigure)
