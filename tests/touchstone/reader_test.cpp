@@ -69,8 +69,8 @@ const Accepted acceptedFiles[] = {
         2, 50, 2, 0.3, 0.4},
     // Data before any option line is read with the defaults; an option line after it is a later
     // one. (Found by the fuzz target: the unit changed under a point half read.)
-    {"an option line after the data", "a.s1p", "1 1 0\n2\n# MHz S RI R 75\n 0.5 0\n", 2, 50,
-        2000, 0.5 * std::cos(0.0), 0},
+    {"an option line after the data", "a.s1p", "1 1 0\n2\n# MHz S RI R 75\n 0.5 0\n", 2, 50, 2000,
+        0.5, 0},
     {"no final line end", "a.s1p", "# MHz S RI\n1 0.1 0.2", 1, 50, 1, 0.1, 0.2},
     {"a zero frequency", "a.s1p", "# MHz S RI\n0 0.1 0.2\n1 0.3 0.4\n", 2, 50, 1, 0.3, 0.4},
     {"version 2.0", "a.ts",
