@@ -110,15 +110,17 @@ void expectPoints(const ReadResult &result, const Accepted &c)
 
 TEST_P(AcceptedFile, GivesItsPoints)
 {
-    expectPoints(parse(GetParam().name, GetParam().bytes), GetParam());
+    const Accepted &c = GetParam();
+    expectPoints(parse(c.name, c.bytes), c);
 }
 
 TEST_P(AcceptedFile, GivesTheSamePointsFedAByteAtATime)
 {
-    Reader reader {GetParam().name};
-    for (char c : GetParam().bytes)
-        reader.feed(std::string_view(&c, 1));
-    expectPoints(reader.finish(), GetParam());
+    const Accepted &c = GetParam();
+    Reader reader {c.name};
+    for (char byte : c.bytes)
+        reader.feed(std::string_view(&byte, 1));
+    expectPoints(reader.finish(), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Touchstone, AcceptedFile, ::testing::ValuesIn(acceptedFiles));
@@ -226,19 +228,21 @@ const Refused refusedFiles[] = {
 
 TEST_P(RefusedFile, SaysWhy)
 {
-    const ReadResult result = parse(GetParam().name, GetParam().bytes);
+    const Refused &c = GetParam();
+    const ReadResult result = parse(c.name, c.bytes);
     EXPECT_FALSE(result.file);
-    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_EQ(result.message, c.message);
 }
 
 TEST_P(RefusedFile, SaysTheSameFedAByteAtATime)
 {
-    Reader reader {GetParam().name};
-    for (char c : GetParam().bytes)
-        reader.feed(std::string_view(&c, 1));
+    const Refused &c = GetParam();
+    Reader reader {c.name};
+    for (char byte : c.bytes)
+        reader.feed(std::string_view(&byte, 1));
     const ReadResult result = reader.finish();
     EXPECT_FALSE(result.file);
-    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_EQ(result.message, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Touchstone, RefusedFile, ::testing::ValuesIn(refusedFiles));
