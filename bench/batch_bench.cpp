@@ -1,9 +1,12 @@
 // velunor-calc --batch on a file of designs that this benchmark writes first: seeded random
-// impedances and frequencies, one tab-separated line each. The program reads the file on its
-// standard input and writes its rows to /dev/null; the best of three runs gives the designs per
-// second, with the processor time the program used (it runs on one core).
+// impedances and frequencies, one tab-separated line each, every column filled. The program reads
+// the file and its rows come back through a pipe, hashed; the best of three runs gives the
+// designs per second for each number of jobs, with the processor time and the peak resident
+// memory of the program. The rows must be the same bytes for every number of jobs, and the same
+// as those of a reference program when one is given (an earlier build: its --batch reads
+// standard input and knows no --jobs).
 //
-// Usage: bench_batch VELUNOR_CALC [LINES] [FILE]
+// Usage: bench_batch VELUNOR_CALC [LINES] [FILE] [REFERENCE_CALC]
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,10 +15,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,16 +41,64 @@ bool writeDesigns(const std::string &path, long lines)
     return std::fclose(file) == 0;
 }
 
-struct Timing
+struct Run
 {
     double wallSeconds = 0;
     double cpuSeconds = 0;
+    long peakKiB = 0;
+    std::uint64_t hash = 14695981039346656037u; // FNV-1a of the rows
+    std::uint64_t bytes = 0;
     bool ok = false;
 };
 
-Timing runBatch(const char *program, const std::string &input)
+// Runs the program on the file with these arguments, its rows hashed as they arrive.
+Run runOnce(const std::vector<std::string> &command, const std::string &input)
 {
-    Timing t;
+    Run r;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return r;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(input.c_str(), O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || dup2(pipeEnds[1], 1) < 0)
+            _exit(127);
+        close(pipeEnds[0]);
+        std::vector<char *> argv;
+        for (const std::string &argument : command)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::vector<unsigned char> block(1 << 20);
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], block.data(), block.size());
+        if (got <= 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i)
+            r.hash = (r.hash ^ block[static_cast<std::size_t>(i)]) * 1099511628211u;
+        r.bytes += static_cast<std::uint64_t>(got);
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return r;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto seconds = [](timeval v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    r.peakKiB = usage.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// The program alone, its rows written to /dev/null: the time of the batch without the hashing.
+Run timeOnce(const std::vector<std::string> &command, const std::string &input)
+{
+    Run r;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -52,18 +106,23 @@ Timing runBatch(const char *program, const std::string &input)
         const int out = open("/dev/null", O_WRONLY);
         if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
             _exit(127);
-        execl(program, program, "--batch", static_cast<char *>(nullptr));
+        std::vector<char *> argv;
+        for (const std::string &argument : command)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     rusage usage {};
     if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return t;
-    t.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return r;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto seconds = [](timeval v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    t.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return t;
+    r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    r.peakKiB = usage.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
 }
 
 } // namespace
@@ -71,9 +130,10 @@ Timing runBatch(const char *program, const std::string &input)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s VELUNOR_CALC [LINES] [FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s VELUNOR_CALC [LINES] [FILE] [REFERENCE_CALC]\n", argv[0]);
         return 2;
     }
+    const std::string program = argv[1];
     const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
     const std::string path = argc > 3 ? argv[3] : "bench_batch_designs.tsv";
     if (lines <= 0 || !writeDesigns(path, lines)) {
@@ -81,18 +141,55 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    Timing best;
-    for (int run = 0; run < 3; ++run) {
-        const Timing t = runBatch(argv[1], path);
-        if (!t.ok) {
-            std::fprintf(stderr, "%s --batch failed\n", argv[1]);
-            return 1;
-        }
-        if (run == 0 || t.wallSeconds < best.wallSeconds)
-            best = t;
+    // The rows of one job, the same for every other count and for the reference.
+    const Run one = runOnce({program, "--batch", "--jobs", "1"}, path);
+    if (!one.ok) {
+        std::fprintf(stderr, "%s --batch failed\n", program.c_str());
+        return 1;
     }
-    std::printf("velunor-calc --batch: %ld lines in %.3f s (processor %.3f s), %.3g designs/s\n",
-        lines, best.wallSeconds, best.cpuSeconds, double(lines) / best.wallSeconds);
+    std::printf("rows of --jobs 1: %llu bytes, FNV-1a %016llx\n",
+        static_cast<unsigned long long>(one.bytes), static_cast<unsigned long long>(one.hash));
+    bool identical = true;
+    if (argc > 4) {
+        const Run reference = runOnce({argv[4], "--batch"}, path);
+        const bool same
+            = reference.ok && reference.hash == one.hash && reference.bytes == one.bytes;
+        identical = identical && same;
+        std::printf("rows of the reference %s: %llu bytes, FNV-1a %016llx: %s\n", argv[4],
+            static_cast<unsigned long long>(reference.bytes),
+            static_cast<unsigned long long>(reference.hash), same ? "identical" : "DIFFERENT");
+    }
+
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<unsigned> jobCounts {1, 2, 4, 8};
+    if (processors != 1 && processors != 2 && processors != 4 && processors != 8)
+        jobCounts.push_back(processors);
+    for (const unsigned jobs : jobCounts) {
+        const std::vector<std::string> command {program, "--batch", "--jobs", std::to_string(jobs)};
+        if (jobs > 1) {
+            const Run rows = runOnce(command, path);
+            const bool same = rows.ok && rows.hash == one.hash && rows.bytes == one.bytes;
+            identical = identical && same;
+            if (!same)
+                std::printf("--jobs %u gives other rows\n", jobs);
+        }
+        Run best;
+        for (int run = 0; run < 3; ++run) {
+            const Run t = timeOnce(command, path);
+            if (!t.ok) {
+                std::fprintf(stderr, "%s --batch --jobs %u failed\n", program.c_str(), jobs);
+                return 1;
+            }
+            if (run == 0 || t.wallSeconds < best.wallSeconds)
+                best = t;
+        }
+        std::printf("velunor-calc --batch --jobs %2u: %ld lines in %.3f s (processor %.3f s), "
+                    "%.3g designs/s, peak resident %ld KiB\n",
+            jobs, lines, best.wallSeconds, best.cpuSeconds, double(lines) / best.wallSeconds,
+            best.peakKiB);
+    }
+    std::printf("rows identical for every number of jobs%s: %s\n",
+        argc > 4 ? " and the reference" : "", identical ? "yes" : "NO");
     std::remove(path.c_str());
-    return 0;
+    return identical ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Start-up of the program against the minimal Qt window: time from process start to first paint
-// and peak resident memory, median of alternating starts.
-// usage: bench_startup PROGRAM MINIMAL [STARTS]
+// and peak resident memory, median of alternating starts, on a Qt platform: offscreen (the
+// default) or xcb, a real X server such as Xvfb named by DISPLAY.
+// usage: bench_startup PROGRAM MINIMAL [STARTS] [PLATFORM]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,7 +29,7 @@ long long monotonicNanos()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-Start startOnce(const char *program)
+Start startOnce(const char *program, const char *platform)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -38,7 +39,7 @@ Start startOnce(const char *program)
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", platform, 1);
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -72,19 +73,20 @@ double median(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM MINIMAL [STARTS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM MINIMAL [STARTS] [PLATFORM]\n", argv[0]);
         return 2;
     }
     const int starts = argc > 3 ? std::atoi(argv[3]) : 15;
+    const char *platform = argc > 4 ? argv[4] : "offscreen";
     std::vector<double> programMs;
     std::vector<double> programMiB;
     std::vector<double> minimalMs;
     std::vector<double> minimalMiB;
-    startOnce(argv[1]); // warm the file cache for both
-    startOnce(argv[2]);
+    startOnce(argv[1], platform); // warm the file cache for both
+    startOnce(argv[2], platform);
     for (int i = 0; i < starts; ++i) {
-        const Start p = startOnce(argv[1]);
-        const Start m = startOnce(argv[2]);
+        const Start p = startOnce(argv[1], platform);
+        const Start m = startOnce(argv[2], platform);
         programMs.push_back(p.millis);
         programMiB.push_back(p.peakMiB);
         minimalMs.push_back(m.millis);
@@ -94,9 +96,9 @@ int main(int argc, char *argv[])
     const double minimalTime = median(minimalMs);
     const double programMemory = median(programMiB);
     const double minimalMemory = median(minimalMiB);
-    std::printf("start to first paint: program %.1f ms, minimal Qt %.1f ms, ratio %.2f (%d starts "
-                "each)\n",
-        programTime, minimalTime, programTime / minimalTime, starts);
+    std::printf("start to first paint (%s): program %.1f ms, minimal Qt %.1f ms, ratio %.2f (%d "
+                "starts each)\n",
+        platform, programTime, minimalTime, programTime / minimalTime, starts);
     std::printf("peak resident memory: program %.1f MiB, minimal Qt %.1f MiB, ratio %.2f\n",
         programMemory, minimalMemory, programMemory / minimalMemory);
     return 0;

@@ -1,9 +1,12 @@
 #include "calc/result_format.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -16,7 +19,7 @@ namespace {
 // decimal exponent of the first digit: 999.996 gives "10000" and 3.
 struct FiveDigits
 {
-    std::array<char, 5> digits {};
+    int digits = 0; ///< 10000 to 99999
     int exponent = 0;
 };
 
@@ -29,38 +32,35 @@ FiveDigits exactFiveDigits(double magnitude)
         sci.data(), sci.data() + sci.size(), magnitude, std::chars_format::scientific, 4)
                           .ptr;
     FiveDigits result;
-    result.digits = {sci[0], sci[2], sci[3], sci[4], sci[5]};
+    for (const std::size_t i : {0, 2, 3, 4, 5})
+        result.digits = 10 * result.digits + (sci.at(i) - '0');
     std::from_chars(sci.data() + (sci[7] == '+' ? 8 : 7), end, result.exponent);
     return result;
 }
 
-// 10^0 … 10^308, each the double nearest to it.
-const std::array<double, 309> &powersOfTen()
-{
-    static const std::array<double, 309> powers = [] {
-        std::array<double, 309> p {};
-        for (std::size_t k = 0; k < p.size(); ++k) {
-            const std::string text = "1e" + std::to_string(k);
-            std::from_chars(text.data(), text.data() + text.size(), p.at(k));
-        }
-        return p;
-    }();
-    return powers;
-}
+// 10^0 … 10^308, each the double nearest to it; read once, at start-up, from their decimal texts.
+const std::array<double, 309> powersOfTen = [] {
+    std::array<double, 309> p {};
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        const std::string text = "1e" + std::to_string(k);
+        std::from_chars(text.data(), text.data() + text.size(), p.at(k));
+    }
+    return p;
+}();
 
 // magnitude × 10^(4 − exponent): for the right exponent, the value with five digits before the
 // point, within a few units in the last place.
-double scaledToFiveDigits(double magnitude, int exponent)
+inline double scaledToFiveDigits(double magnitude, int exponent)
 {
-    const std::array<double, 309> &powers = powersOfTen();
+    const std::array<double, 309> &powers = powersOfTen;
     int power = 4 - exponent; // from −304 to 312 for a normal value
     double scaled = magnitude;
     if (power > 300) {
         scaled *= 1e20;
         power -= 20;
     }
-    return power >= 0 ? scaled * powers.at(static_cast<std::size_t>(power))
-                      : scaled / powers.at(static_cast<std::size_t>(-power));
+    return power >= 0 ? scaled * powers[static_cast<std::size_t>(power)]
+                      : scaled / powers[static_cast<std::size_t>(-power)];
 }
 
 FiveDigits fiveDigits(double magnitude)
@@ -73,7 +73,10 @@ FiveDigits fiveDigits(double magnitude)
     // the last place, about 1e-11 at this size, so the rounding is the exact one unless the
     // scaled value lies within 1e-6 of a halfway point; those rare values go to to_chars.
     // The estimate of the exponent from the binary one is exact or one too small.
-    const double estimate = std::ilogb(magnitude) * 0.30102999566398120;
+    // The binary exponent straight from the bits: the value is normal here.
+    const int binaryExponent
+        = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+    const double estimate = binaryExponent * 0.30102999566398120;
     auto exponent = static_cast<int>(estimate);
     if (estimate < exponent)
         --exponent; // rounded towards zero, wanted towards −infinity
@@ -92,13 +95,47 @@ FiveDigits fiveDigits(double magnitude)
         ++exponent;
     }
 
-    FiveDigits result;
-    result.exponent = exponent;
-    for (std::size_t i = result.digits.size(); i > 0; --i) {
-        result.digits.at(i - 1) = static_cast<char>('0' + digits % 10);
-        digits /= 10;
+    return {digits, exponent};
+}
+
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> twoDigitTable = [] {
+    std::array<char, 200> table {};
+    for (std::size_t i = 0; i < 100; ++i) {
+        table.at(2 * i) = static_cast<char>('0' + i / 10);
+        table.at(2 * i + 1) = static_cast<char>('0' + i % 10);
     }
-    return result;
+    return table;
+}();
+
+char *writeTwoDigits(char *out, int value)
+{
+    const auto at = static_cast<std::size_t>(2 * value);
+    out[0] = twoDigitTable[at];
+    out[1] = twoDigitTable[at + 1];
+    return out + 2;
+}
+
+// The text of a nonzero finite value, as FormatResult writes it, into out; its end. Room for
+// 11 characters and the separator.
+char *writeNotation(char *out, double value, std::string_view separator)
+{
+    const FiveDigits five = fiveDigits(std::fabs(value));
+    const int exponent = five.exponent - 2; // three integer digits
+    const int magnitude = std::abs(exponent);
+    if (value < 0)
+        *out++ = '-';
+    // ddd, the separator, dd: the first digit, then pairs.
+    *out++ = static_cast<char>('0' + five.digits / 10000);
+    out = writeTwoDigits(out, five.digits / 100 % 100);
+    for (const char c : separator)
+        *out++ = c;
+    out = writeTwoDigits(out, five.digits % 100);
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    if (magnitude >= 100)
+        *out++ = static_cast<char>('0' + magnitude / 100);
+    return writeTwoDigits(out, magnitude % 100);
 }
 
 } // namespace
@@ -109,31 +146,51 @@ std::string FormatResult(double value, std::string_view separator)
     assert(std::isfinite(value));
     if (value == 0)
         return "000" + std::string(separator) + "00E+00";
-
-    const FiveDigits five = fiveDigits(std::fabs(value));
-    const int exponent = five.exponent - 2; // three integer digits
-    const int magnitude = std::abs(exponent);
-
-    // "-ddd", the separator, then "ddE±" and the exponent's digits, at least two, written
-    // straight into the text.
-    const std::size_t exponentDigits = magnitude < 100 ? 2 : 3;
-    std::string text((value < 0 ? 1 : 0) + 3 + separator.size() + 4 + exponentDigits, '0');
-    char *out = text.data();
-    if (value < 0)
-        *out++ = '-';
-    *out++ = five.digits[0];
-    *out++ = five.digits[1];
-    *out++ = five.digits[2];
-    for (const char c : separator)
-        *out++ = c;
-    *out++ = five.digits[3];
-    *out++ = five.digits[4];
-    *out++ = 'E';
-    *out++ = exponent < 0 ? '-' : '+';
-    if (magnitude < 10)
-        ++out; // the leading '0' is already there
-    std::to_chars(out, text.data() + text.size(), magnitude);
+    // Short separators, the only ones a locale has, are written in place; the text is then short
+    // enough to need no allocation.
+    if (separator.size() <= 4) {
+        std::array<char, 16> text {};
+        const char *end = writeNotation(text.data(), value, separator);
+        return {text.data(), static_cast<std::size_t>(end - text.data())};
+    }
+    std::string text(12 + separator.size(), '\0');
+    text.resize(
+        static_cast<std::size_t>(writeNotation(text.data(), value, separator) - text.data()));
     return text;
+}
+
+double readResult(std::string_view text)
+{
+    // "-ddd.ddE±dd" or with three exponent digits: five digits N and an exponent e make N × 10^e,
+    // which one multiplication or division by an exact power of ten rounds correctly while
+    // |e| <= 22. Any other text goes to from_chars.
+    static constexpr std::array<double, 23> exactPowers {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = !text.empty() && text.front() == '-';
+    const char *t = text.data() + (negative ? 1 : 0);
+    const std::size_t size = text.size() - (negative ? 1 : 0);
+    const auto digit = [t](std::size_t i) { return static_cast<unsigned>(t[i]) - '0'; };
+    if ((size == 10 || size == 11) && t[3] == '.' && t[6] == 'E' && (t[7] == '+' || t[7] == '-')) {
+        const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d4 = digit(4), d5 = digit(5);
+        const unsigned e0 = digit(8), e1 = digit(9), e2 = size == 11 ? digit(10) : 0;
+        // A character below '0' wraps around to a large unsigned value.
+        if (std::max({d0, d1, d2, d4, d5, e0, e1, e2}) < 10) {
+            const unsigned mantissa = d0 * 10000 + d1 * 1000 + d2 * 100 + d4 * 10 + d5;
+            const unsigned shown = size == 11 ? e0 * 100 + e1 * 10 + e2 : e0 * 10 + e1;
+            const int exponent
+                = (t[7] == '-' ? -static_cast<int>(shown) : static_cast<int>(shown)) - 2;
+            if (exponent >= -22 && exponent <= 22) {
+                const double n = mantissa;
+                const double value = exponent >= 0
+                    ? n * exactPowers[static_cast<std::size_t>(exponent)]
+                    : n / exactPowers[static_cast<std::size_t>(-exponent)];
+                return negative ? -value : value;
+            }
+        }
+    }
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 std::string withDecimalPoint(std::string_view formatted, double value)

@@ -11,6 +11,10 @@ namespace velunor::calc {
 /// The separator is one character, UTF-8 encoded. The value must be finite.
 std::string FormatResult(double value, std::string_view separator);
 
+/// The double a shown text spells ("225.08E+01" gives 2250.8), exactly as std::from_chars
+/// reads it: the nearest to the decimal value, ties to even. 0 for a text that spells no number.
+double readResult(std::string_view text);
+
 /// The last step of showing a result: puts "." over the character where FormatResult wrote its
 /// separator, the 4th, or the 5th after the "-" of a value below zero. The text is UTF-8.
 std::string withDecimalPoint(std::string_view formatted, double value);

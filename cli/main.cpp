@@ -7,6 +7,7 @@
 
 #include "cli/batch.h"
 #include "cli/measured_files.h"
+#include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
 
@@ -59,6 +60,21 @@ Opzioni:
   --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
                  .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
   --source FILE  il generatore misurato, da un file Touchstone come per --load
+
+Componenti reali, in ogni modo (senza di esse ogni uscita resta com'è):
+  --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
+                     o E192 (IEC 60063), il valore più vicino in scala logaritmica
+  --series-c SERIE   la serie dei soli condensatori
+  --series-l SERIE   la serie dei soli induttori
+  --pairs            due componenti della serie (condensatori in parallelo, induttori
+                     in serie) dove uno solo si scosta più della tolleranza della serie
+  --ql Q             il fattore di merito degli induttori (resistenza in serie X/Q)
+  --qc Q             il fattore di merito dei condensatori
+  --tolerance-c PCT  la tolleranza dei condensatori, da 0 a 50 %
+  --tolerance-l PCT  la tolleranza degli induttori, da 0 a 50 %
+  --builds N         le realizzazioni estratte con una tolleranza (10000)
+  --seed S           il seme delle estrazioni (1)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -117,7 +133,43 @@ struct Options
     std::optional<unsigned> jobs; ///< --jobs N, for --batch
     std::optional<std::string_view> sourceFile; ///< --source FILE
     std::optional<std::string_view> loadFile; ///< --load FILE
+    calc::BuildOptions build;
 };
+
+// The options of the real build that take a value, "--ql 100" or "--ql=100".
+constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
+    "--ql", "--qc", "--tolerance-c", "--tolerance-l", "--builds", "--seed"};
+
+// Reads the value of one build option into options; the message where it is refused.
+std::optional<std::string> readBuildOption(std::string_view name, std::string_view value,
+    calc::BuildOptions &options, std::optional<std::string_view> &bothSeries,
+    std::optional<std::string_view> &seriesC, std::optional<std::string_view> &seriesL)
+{
+    using calc::ElementKind;
+    if (name == "--series")
+        bothSeries = value;
+    else if (name == "--series-c")
+        seriesC = value;
+    else if (name == "--series-l")
+        seriesL = value;
+    else if (name == "--ql")
+        return report::readQuality(value, ElementKind::Inductor, options.qL);
+    else if (name == "--qc")
+        return report::readQuality(value, ElementKind::Capacitor, options.qC);
+    else if (name == "--tolerance-c")
+        return report::readTolerance(value, ElementKind::Capacitor, options.toleranceCPercent);
+    else if (name == "--tolerance-l")
+        return report::readTolerance(value, ElementKind::Inductor, options.toleranceLPercent);
+    else if (name == "--builds")
+        return report::readBuilds(value, options.builds);
+    else if (name == "--seed")
+        return report::readSeed(value, options.seed);
+    // A series is read when every option is in: --series-c and --series-l win over --series.
+    if (value.empty())
+        return "la serie di " + std::string(name) + " non può essere vuota";
+    std::optional<calc::Series> series;
+    return report::readSeries(value, series);
+}
 
 // How many values a run takes, and the usage that names them.
 std::pair<std::size_t, std::string_view> wantedValues(const Options &options)
@@ -162,6 +214,9 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    std::optional<std::string_view> bothSeries;
+    std::optional<std::string_view> seriesC;
+    std::optional<std::string_view> seriesL;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !isOption(argument)) {
@@ -203,6 +258,28 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             }
             continue;
         }
+        if (argument == "--pairs") {
+            options.build.pairs = true;
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (const auto message
+                = readBuildOption(name, value, options.build, bothSeries, seriesC, seriesL)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
+            continue;
+        }
         const auto *known = std::ranges::find_if(
             optionNames, [&](const auto &entry) { return entry.first == argument; });
         if (known == optionNames.end()) {
@@ -222,12 +299,25 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.mode = known->second;
         }
     }
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesC);
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesL);
+    if (seriesC)
+        report::readSeries(*seriesC, options.build.seriesC);
+    if (seriesL)
+        report::readSeries(*seriesL, options.build.seriesL);
     if (help || version) {
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
     }
     if (options.mode == Mode::Batch && (options.loadFile || options.sourceFile)) {
         exitCode = usageError("--batch non si usa con --load o --source");
+        return std::nullopt;
+    }
+    // The real build models the generator and the load from their values at f alone.
+    if (!options.build.ideal() && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("le opzioni dei componenti reali non si usano con --load o --source");
         return std::nullopt;
     }
     if (options.jobs && options.mode != Mode::Batch) {
@@ -286,17 +376,20 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return static_cast<int>(
-            cli::runBatch(options->values, options->jobs.value_or(cli::availableProcessors())));
+        return static_cast<int>(cli::runBatch(
+            options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
-        return printTextOrMessage(report::summary(texts));
+        return printTextOrMessage(report::summary(texts, options->build));
     case Mode::Spice:
-        return printTextOrMessage(report::netlist(texts));
+        return printTextOrMessage(report::netlist(texts, options->build));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts, measured.terminals));
+        if (measured.terminals.any())
+            return printTextOrMessage(report::sweep(texts, measured.terminals));
+        return printTextOrMessage(report::sweep(texts, options->build));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation, measured.terminals));
+        write(measured.terminals.any() ? report::json(texts, evaluation, measured.terminals)
+                                       : report::json(texts, evaluation, options->build));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

@@ -3,7 +3,6 @@
 #include "calc/result_format.h"
 #include "input/messages.h"
 
-#include <charconv>
 #include <string_view>
 
 namespace velunor::report {
@@ -13,9 +12,7 @@ namespace {
 // A shown text read back as the number it spells; the notation always spells one.
 double readBack(std::string_view text)
 {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return calc::readResult(text);
 }
 
 calc::BuiltElement builtElement(const calc::SeriesElement &element, std::string_view text)

@@ -1,6 +1,7 @@
 // The formats for scripts: the JSON object, the tab-separated batch rows and the sweep table.
 // Their keys and columns are fixed; the man page of velunor-calc lists them.
 
+#include "report/build_json.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
 #include "report/number_text.h"
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace velunor::report {
 
@@ -71,22 +73,6 @@ Json band(const std::optional<calc::Band> &b)
     return Json::array({optionalNumber(b->lowMHz), optionalNumber(b->highMHz)});
 }
 
-void appendOptionalNumber(std::string &out, std::optional<double> value)
-{
-    if (value)
-        appendShortest(out, *value);
-}
-
-void appendBand(std::string &out, const std::optional<calc::Band> &b)
-{
-    out += '\t';
-    if (b)
-        appendOptionalNumber(out, b->lowMHz);
-    out += '\t';
-    if (b)
-        appendOptionalNumber(out, b->highMHz);
-}
-
 // The unit of every number and shown text, keyed as the object keys them; "values" has the units
 // of the texts, and each side's element names its own.
 Json units()
@@ -114,7 +100,10 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
     return json(texts, evaluation, MeasuredTerminals {});
 }
 
-std::string json(
+namespace {
+
+// The object of every key but the real build's.
+Json designObject(
     const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
     const Evaluation &e = evaluation;
@@ -161,8 +150,34 @@ std::string json(
             object["units"][key]
                 = Json {{"f_min_mhz", "MHz"}, {"f_max_mhz", "MHz"}, {"re", "ohm"}, {"im", "ohm"}};
     }
-    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+    return object;
+}
+
+// Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+std::string jsonText(const Json &object)
+{
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    return jsonText(designObject(texts, evaluation, measured));
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const calc::BuildOptions &options)
+{
+    if (options.ideal())
+        return json(texts, evaluation);
+    Json object = designObject(texts, evaluation, MeasuredTerminals {});
+    if (evaluation.designed()) {
+        const std::optional<BuildFigures> figures = buildFigures(evaluation, options);
+        object["build"] = figures ? buildJson(*figures, options) : Json(nullptr);
+    }
+    return jsonText(object);
 }
 
 std::string_view batchHeader()
@@ -192,10 +207,15 @@ bool appendBatchRow(std::string &out, std::string_view line)
             break;
         start = tab + 1;
     }
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += '\t';
-        out.append(texts.at(i));
+    // The first five fields as given: with exactly five, the line itself.
+    if (fields == texts.size()) {
+        out.append(line);
+    } else {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                out += '\t';
+            out.append(texts.at(i));
+        }
     }
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
@@ -208,10 +228,19 @@ bool appendBatchRow(std::string &out, std::string_view line)
         out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
         return false;
     }
-    // One cell after a tab; the tab goes in as a character, not as a string to copy.
-    const auto cell = [&out](std::string_view text) {
-        out += '\t';
-        out.append(text);
+    const std::optional<calc::Response> r = response(e);
+    // The rest of the row is written in place through one cursor: its length is bounded by the
+    // message, eight shown texts of at most 16 characters, two kinds, five numbers and the tabs.
+    const std::size_t start = out.size();
+    out.resize(start + e.message.size() + 8 * 16 + 2 * 9 + 5 * maxShortestLength + 7 + 32);
+    char *p = out.data() + start;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    const auto cell = [&p, &put](std::string_view text) {
+        *p++ = '\t';
+        put(text);
     };
     const calc::Design &d = e.design;
     cell(e.C);
@@ -226,19 +255,26 @@ bool appendBatchRow(std::string &out, std::string_view line)
         cell(e.Zo->re);
         cell(e.Zo->im);
     } else {
-        out.append("\t\t\t\t");
+        put("\t\t\t\t");
     }
     cell(e.message);
-    out += '\t';
-    if (const std::optional<calc::Response> r = response(e)) {
+    *p++ = '\t';
+    if (r) {
         if (std::isfinite(r->returnLossAtDesignDb))
-            appendShortest(out, r->returnLossAtDesignDb);
-        appendBand(out, r->band10dB);
-        appendBand(out, r->band20dB);
+            p = writeShortest(p, r->returnLossAtDesignDb);
+        for (const std::optional<calc::Band> &b : {r->band10dB, r->band20dB}) {
+            *p++ = '\t';
+            if (b && b->lowMHz)
+                p = writeShortest(p, *b->lowMHz);
+            *p++ = '\t';
+            if (b && b->highMHz)
+                p = writeShortest(p, *b->highMHz);
+        }
     } else {
-        out.append("\t\t\t\t");
+        put("\t\t\t\t");
     }
-    out.append(e.reliable ? "\ttrue\n" : "\tfalse\n");
+    put(e.reliable ? "\ttrue\n" : "\tfalse\n");
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return true;
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <string>
 
 namespace velunor::report {
 
-/// Appends the shortest text that reads back as the same double ("50", "4.7746e-06", "inf").
-inline void appendShortest(std::string &out, double value)
-{
-    std::array<char, 32> buffer {};
-    const char *begin = buffer.data();
-    const char *end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    out.append(begin, static_cast<std::size_t>(end - begin));
-}
+/// The longest text writeShortest writes ("-2.2250738585072014e-308" has 24 characters).
+inline constexpr std::size_t maxShortestLength = 32;
+
+/// Writes at out, which has room for maxShortestLength characters, the shortest text that reads
+/// back as the same double, exactly as std::to_chars without a format writes it ("50",
+/// "4.7746e-06", "inf"); returns its end.
+char *writeShortest(char *out, double value);
+
+/// Appends the text writeShortest writes.
+void appendShortest(std::string &out, double value);
 
 } // namespace velunor::report

@@ -17,6 +17,7 @@ const QColor curveColour(0, 60, 170);
 const QColor gridColour(222, 222, 222);
 const QColor minorGridColour(240, 240, 240);
 const QColor designColour(200, 0, 0);
+const QColor secondCurveColour(150, 0, 150);
 
 struct Level
 {
@@ -106,8 +107,17 @@ void ResponsePlot::setResponse(
     update();
 }
 
+void ResponsePlot::setSecondCurve(std::vector<calc::ResponsePoint> points, QString name)
+{
+    m_secondPoints = std::move(points);
+    m_secondName = std::move(name);
+    update();
+}
+
 void ResponsePlot::clear()
 {
+    m_secondPoints.clear();
+    m_secondName.clear();
     m_points.clear();
     m_range = {};
     m_designMHz = 0.0;
@@ -230,23 +240,57 @@ void ResponsePlot::paintEvent(QPaintEvent *)
 
     // The curve, cut where a value is undefined; above the top of the axis it runs along the top.
     p.setClipRect(area.adjusted(0, -1, 1, 1));
-    p.setPen(QPen(curveColour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath curve;
-    bool drawing = false;
-    for (const calc::ResponsePoint &point : m_points) {
-        if (std::isnan(point.returnLossDb) || point.frequencyMHz <= 0) {
-            drawing = false;
-            continue;
+    const auto curveOf = [&](const std::vector<calc::ResponsePoint> &points) {
+        QPainterPath curve;
+        bool drawing = false;
+        for (const calc::ResponsePoint &point : points) {
+            if (std::isnan(point.returnLossDb) || point.frequencyMHz <= 0) {
+                drawing = false;
+                continue;
+            }
+            const QPointF at(xOf(point.frequencyMHz), yOf(point.returnLossDb));
+            if (drawing)
+                curve.lineTo(at);
+            else
+                curve.moveTo(at);
+            drawing = true;
         }
-        const QPointF at(xOf(point.frequencyMHz), yOf(point.returnLossDb));
-        if (drawing)
-            curve.lineTo(at);
-        else
-            curve.moveTo(at);
-        drawing = true;
+        return curve;
+    };
+    const QPen firstPen(curveColour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen secondPen(secondCurveColour, 2.0, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(firstPen);
+    p.drawPath(curveOf(m_points));
+    if (!m_secondPoints.empty()) {
+        p.setPen(secondPen);
+        p.drawPath(curveOf(m_secondPoints));
     }
-    p.drawPath(curve);
     p.setClipping(false);
+
+    // The legend at the top left, where a second curve is drawn.
+    if (!m_secondPoints.empty()) {
+        const std::array<std::pair<QPen, QString>, 2> entries {
+            {{firstPen, QStringLiteral("Valori calcolati")}, {secondPen, m_secondName}}};
+        const int sample = 3 * lineHeight;
+        int widest = 0;
+        for (const auto &entry : entries)
+            widest = std::max(widest, metrics.horizontalAdvance(entry.second));
+        const QRectF box(area.left() + gap, area.top() + gap, sample + 3 * gap + widest,
+            2 * lineHeight + 2 * gap);
+        p.setPen(gridColour);
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        p.setBrush(Qt::NoBrush);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const double y = box.top() + gap + (static_cast<double>(i) + 0.5) * lineHeight;
+            p.setPen(entries.at(i).first);
+            p.drawLine(QPointF(box.left() + gap, y), QPointF(box.left() + gap + sample, y));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(box.left() + 2 * gap + sample, y - lineHeight / 2.0, widest + gap,
+                           lineHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, entries.at(i).second);
+        }
+    }
 
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::black);

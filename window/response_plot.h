@@ -22,8 +22,13 @@ public:
         std::vector<calc::ResponsePoint> points, calc::SweepRange range, double designMHz);
     /// Shows empty axes: there is no curve to draw.
     void clear();
+    /// A second curve over the same range, named in the legend beside "Valori calcolati";
+    /// an empty one shows the first curve alone, without a legend.
+    void setSecondCurve(std::vector<calc::ResponsePoint> points, QString name);
 
     const std::vector<calc::ResponsePoint> &points() const { return m_points; }
+    const std::vector<calc::ResponsePoint> &secondPoints() const { return m_secondPoints; }
+    const QString &secondName() const { return m_secondName; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,6 +40,8 @@ private:
     std::vector<calc::ResponsePoint> m_points;
     calc::SweepRange m_range;
     double m_designMHz = 0.0;
+    std::vector<calc::ResponsePoint> m_secondPoints;
+    QString m_secondName;
 };
 
 } // namespace velunor::window

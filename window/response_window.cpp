@@ -1,7 +1,10 @@
 #include "window/response_window.h"
 
 #include "window/eye_icon.h"
+#include "window/real_parts_panel.h"
 #include "window/response_plot.h"
+
+#include "report/build_report.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -87,11 +90,15 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_note->setWordWrap(true);
     m_note->hide();
 
+    m_parts = new RealPartsPanel(this);
+    m_parts->setOnChange([this] { showBuild(); });
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plot, 1);
     layout->addWidget(m_summary);
     layout->addWidget(m_note);
-    resize(760, 540);
+    layout->addWidget(m_parts);
+    resize(760, 720);
 }
 
 void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
@@ -101,6 +108,38 @@ void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QStrin
         circuit.frequencyMHz);
     m_summary->setText(responseSummary(circuit.frequencyMHz, response));
     setNote(note);
+    m_circuit = circuit;
+    m_response = response;
+    showBuild();
+}
+
+void ResponseWindow::showBuild()
+{
+    if (const std::optional<calc::BuildOptions> options = m_parts->options())
+        m_options = *options;
+    else
+        return;
+    if (!m_circuit)
+        return;
+    const calc::RealBuild build = calc::realBuild(*m_circuit, m_options);
+    m_parts->showParts(build);
+    const QString ideal = responseSummary(m_circuit->frequencyMHz, m_response);
+    if (m_options.ideal()) {
+        m_plot->setSecondCurve({}, {});
+        m_summary->setText(ideal);
+        return;
+    }
+    m_plot->setSecondCurve(calc::sweepModel(calc::modelOf(build), m_response.range, sweepPoints),
+        QStringLiteral("Componenti reali"));
+    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
+    QString text = QStringLiteral("Componenti reali: perdita di ritorno a %1 MHz: %2 dB; "
+                                  "perdita di inserzione: %3 dB")
+                       .arg(plainNumber(m_circuit->frequencyMHz),
+                           QString::fromStdString(report::decibelText(point.returnLossDb)),
+                           QString::fromStdString(report::decibelText(-point.gainDb)));
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, m_options))
+        text += QStringLiteral("; resa a 20 dB: %1 %").arg(100 * t->yield20dB, 0, 'f', 1);
+    m_summary->setText(ideal + QLatin1Char('\n') + text);
 }
 
 void ResponseWindow::showModel(
@@ -111,6 +150,10 @@ void ResponseWindow::showModel(
         calc::sweepModel(model, response.range, sweepPoints), response.range, designMHz);
     m_summary->setText(responseSummary(designMHz, response));
     setNote(note);
+    // A measured generator or load is not a circuit of parts: the panel has nothing to build.
+    m_circuit.reset();
+    m_parts->clearParts();
+    m_plot->setSecondCurve({}, {});
 }
 
 void ResponseWindow::setNote(const QString &note)
@@ -124,6 +167,8 @@ void ResponseWindow::showUnavailable(const QString &message)
     m_plot->clear();
     m_summary->setText(message);
     setNote({});
+    m_circuit.reset();
+    m_parts->clearParts();
 }
 
 } // namespace velunor::window

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "calc/circuit_model.h"
+#include "calc/real_build.h"
 #include "calc/response.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
 namespace velunor::window {
 
 class ResponsePlot;
+class RealPartsPanel;
 
 /// The line under the plot: the return loss at f and the 10 dB and 20 dB bands, in MHz.
 QString responseSummary(double designMHz, const calc::Response &response);
@@ -33,11 +37,18 @@ public:
     void showUnavailable(const QString &message);
 
 private:
+    // The real build of the shown circuit with the panel's settings: its curve, its figures in
+    // the summary and its parts list; a refused setting leaves the last good ones shown.
+    void showBuild();
+    void setNote(const QString &note);
+
     ResponsePlot *m_plot = nullptr;
     QLabel *m_summary = nullptr;
     QLabel *m_note = nullptr;
-
-    void setNote(const QString &note);
+    RealPartsPanel *m_parts = nullptr;
+    std::optional<calc::BuiltCircuit> m_circuit;
+    calc::Response m_response;
+    calc::BuildOptions m_options;
 };
 
 } // namespace velunor::window

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
+#include <string>
 #include <string_view>
 
 namespace velunor::calc {
@@ -67,6 +71,86 @@ TEST(FormatResult, MultiByteSeparatorIsReplacedWhole)
     const std::string arabic = FormatResult(-30, "\u066b");
     EXPECT_EQ(arabic, "-300\u066b00E-01");
     EXPECT_EQ(withDecimalPoint(arabic, -30), "-300.00E-01");
+}
+
+// The notation from std::to_chars, which rounds the exact binary value correctly: the five
+// digits of "d.dddde±x" and the exponent less two, written out with "." as the separator.
+std::string notationFromToChars(double value)
+{
+    std::array<char, 40> sci {};
+    const char *end = std::to_chars(
+        sci.data(), sci.data() + sci.size(), std::fabs(value), std::chars_format::scientific, 4)
+                          .ptr;
+    int exponent = 0;
+    std::from_chars(sci.data() + (sci[7] == '+' ? 8 : 7), end, exponent);
+    if (sci[6] == '-')
+        exponent = -exponent;
+    exponent -= 2;
+    std::string text = value < 0 ? "-" : "";
+    text += {sci[0], sci[2], sci[3], '.', sci[4], sci[5], 'E', exponent < 0 ? '-' : '+'};
+    const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    return text + (digits.size() < 2 ? "0" : "") + digits;
+}
+
+TEST(FormatResult, AgreesWithToCharsOnRandomValues)
+{
+    std::mt19937_64 random(20261224);
+    std::uniform_real_distribution<double> logMagnitude(-320, 308);
+    for (int i = 0; i < 300000; ++i) {
+        // Log-uniform over the doubles, and raw bit patterns that hit every binary exponent.
+        const double a = std::pow(10.0, logMagnitude(random)) * (i % 2 == 0 ? 1 : -1);
+        const double b = std::bit_cast<double>(random() & 0xFFEFFFFFFFFFFFFFu);
+        for (const double value : {a, b}) {
+            if (value == 0 || !std::isfinite(value))
+                continue;
+            ASSERT_EQ(FormatResult(value, "."), notationFromToChars(value)) << value;
+        }
+    }
+}
+
+struct ReadCase
+{
+    const char *text;
+    double value; ///< the literal, as the compiler reads it
+};
+
+class ReadResultTest : public testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(ReadResultTest, SpellsTheNearestDouble)
+{
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(readResult(GetParam().text)),
+        std::bit_cast<std::uint64_t>(GetParam().value))
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownTexts, ReadResultTest,
+    testing::Values(ReadCase {"225.08E+01", 2250.8}, ReadCase {"-300.00E-01", -30.0},
+        ReadCase {"000.00E+00", 0.0}, ReadCase {"112.54E-01", 11.254},
+        ReadCase {"530.52E+01", 5305.2}, ReadCase {"999.99E+20", 9.9999e22},
+        ReadCase {"100.00E-24", 1e-22}, ReadCase {"123.45E+21", 1.2345e23},
+        ReadCase {"-123.46E-06", -0.00012346}, ReadCase {"179.76E+306", 1.7976e308},
+        ReadCase {"494.07E-326", 4.9407e-324}, ReadCase {"150.00E+118", 1.5e120},
+        ReadCase {"0", 0.0}));
+
+TEST(ReadResult, AgreesWithFromCharsOnEveryShape)
+{
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 300000; ++i) {
+        const auto mantissa = static_cast<int>(10000 + random() % 90000);
+        const auto exponent = static_cast<int>(random() % 640) - 330;
+        const std::string digits = std::to_string(mantissa);
+        const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+        const std::string text = std::string(random() % 2 == 0 ? "" : "-") + digits.substr(0, 3)
+            + "." + digits.substr(3) + "E" + (exponent < 0 ? "-" : "+")
+            + (power.size() < 2 ? "0" : "") + power;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(
+            std::bit_cast<std::uint64_t>(readResult(text)), std::bit_cast<std::uint64_t>(expected))
+            << text;
+    }
 }
 
 } // namespace

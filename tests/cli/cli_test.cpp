@@ -137,6 +137,61 @@ const ArgumentCase argumentCases[] = {
         "  \"message\": \"La frequenza f deve essere diversa da zero.\"\n"
         "}\n",
         nullptr, "La frequenza f deve essere diversa da zero.\n"},
+    {"build_option_with_equals", {"--ql=100", "--series-l=E6", "50", "30", "100", "70", "1"}, 0,
+        nullptr, "L\t10 µH\t-11.14 %", ""},
+    {"build_series_of_one_kind_wins",
+        {"--series-c", "E6", "--series", "E24", "50", "30", "100", "70", "1"}, 0, nullptr,
+        "-Im(Zs)\t4.7 nF\t-11.41 %", ""},
+    {"build_spice_has_the_loss_resistor", {"--spice", "--ql", "100", "50", "30", "100", "70", "1"},
+        0, nullptr, "RL1 L1r n2 0.70710967456232", ""},
+    {"build_sweep_has_its_column", {"--sweep", "--series", "E24", "50", "30", "100", "70", "1"}, 0,
+        nullptr, "# f_mhz\treturn_loss_db\tbuild_return_loss_db", ""},
+    {"build_ideal_options_change_nothing",
+        {"--builds", "5", "--seed", "3", "--tolerance-c", "0", "--ql", "inf", "50", "30", "100",
+            "70", "1"},
+        0, startSummary, nullptr, ""},
+    {"build_quality_zero", {"--ql", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il fattore di merito QL degli induttori deve essere un numero maggiore di "
+        "zero (vuoto o inf: senza perdite); \"0\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_quality_negative", {"--qc", "-3", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il fattore di merito QC dei condensatori deve essere un numero maggiore di "
+        "zero (vuoto o inf: senza perdite); \"-3\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_above_fifty", {"--tolerance-c", "50.5", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: La tolleranza dei condensatori deve essere un numero da 0 a 50 (per "
+        "cento); \"50.5\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_negative", {"--tolerance-l", "-1", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: La tolleranza degli induttori deve essere un numero da 0 a 50 (per "
+        "cento); \"-1\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_unknown_series", {"--series", "E25", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Serie sconosciuta: \"E25\". Le serie di valori normalizzati sono E6, E12, "
+        "E24, E48, E96 ed E192.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_no_builds", {"--builds", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; \"0\" "
+        "non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_too_many_builds", {"--builds", "10000001", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; "
+        "\"10000001\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_bad_seed", {"--seed", "-1", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il seme deve essere un intero da 0 a 18446744073709551615; \"-1\" non lo "
+        "è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_with_a_measured_load", {"--ql", "100", "--load", "load.s1p", "50", "30", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: le opzioni dei componenti reali non si usano con --load o --source\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_option_without_value", {"50", "30", "100", "70", "1", "--ql"}, 2, "", nullptr,
+        "velunor-calc: l'opzione --ql vuole un valore\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
 };
 
 class ArgumentTest : public testing::TestWithParam<ArgumentCase>
@@ -177,6 +232,61 @@ std::vector<std::string> linesOf(const std::string &text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
+// 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
+TEST(BuildTest, SummaryAddsTheBuildsLines)
+{
+    const Outcome r = run({"--series", "E24", "--ql", "100", "--qc", "1000", "--tolerance-c", "5",
+        "--tolerance-l", "5", "50", "30", "100", "70", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+        std::string(startSummary)
+            + "C lato generatore\t2.2 nF\t-2.26 %\n"
+              "L\t11 µH\t-2.26 %\n"
+              "C lato carico\t2.2 nF\t-2.26 %\n"
+              "-Im(Zs)\t5.1 nF\t-3.87 %\n"
+              "-Im(ZL)\t2.2 nF\t-3.24 %\n"
+              "Perdita di ritorno della realizzazione\t29.87\t[dB]\n"
+              "Perdita di inserzione\t0.11\t[dB]\n"
+              "Rendimento\t97.65\t[%]\n"
+              "Realizzazioni\t10000\n"
+              "Seme\t1\n"
+              "Resa a 10 dB\t100.00\t[%]\n"
+              "Resa a 20 dB\t99.15\t[%]\n"
+              "Perdita di ritorno mediana\t27.44\t[dB]\n"
+              "Perdita di ritorno al 5° percentile\t21.41\t[dB]\n"
+              "Perdita di ritorno peggiore agli estremi\t17.07\t[dB]\n"
+              "Componente più sensibile\tL\n");
+}
+
+TEST(BuildTest, BatchAppendsTheBuildsColumns)
+{
+    const Outcome r = run({"--batch", "--series", "E24", "--ql", "100", "--qc", "1000",
+                              "--tolerance-c", "5", "--tolerance-l", "5", "--builds", "10000"},
+        "50\t30\t100\t70\t1\nfour\tfields\tonly\there\n");
+    EXPECT_EQ(r.status, 1); // the line of four fields
+    std::istringstream lines(r.out);
+    std::string header;
+    std::string row;
+    std::string refused;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::getline(lines, refused);
+    EXPECT_TRUE(header.ends_with("\tband_20db_high\treliable\tbuild_return_loss_db\tbuild_gain_db\t"
+                                 "build_efficiency\tbuild_yield_10db\tbuild_yield_20db\t"
+                                 "build_rl_median_db\tbuild_rl_p5_db\tbuild_worst_corner_db\t"
+                                 "build_most_sensitive"))
+        << header;
+    const auto cells = [](const std::string &line) { return std::ranges::count(line, '\t') + 1; };
+    EXPECT_EQ(cells(row), 31);
+    EXPECT_EQ(cells(refused), 31);
+    // The yields of the draws' oracle, and the inductor as the costliest part.
+    EXPECT_NE(row.find("\t1\t0.9915\t"), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("\tl")) << row;
+    EXPECT_TRUE(refused.ends_with("\t\t\t\t\t\t\t\t\t")) << refused;
 }
 
 TEST(BatchTest, OneRowPerLineRefusalsIncluded)
