@@ -39,6 +39,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadLeadingNumberTest,
     testing::Values(ReadCase {"DesignTime", "50", 50}, ReadCase {"Decimal", "1.23", 1.23},
+        // 2^64 + 1: twenty digits, past what a 64-bit integer holds.
+        ReadCase {"TwentyDigits", "18446744073709551617", 18446744073709551617.0},
         ReadCase {"NegativeExponent", "1E-5", 1e-5}, ReadCase {"PositiveExponent", "5E3", 5000},
         ReadCase {"TrailingPoint", "5.", 5}, ReadCase {"LeadingPoint", ".5", 0.5},
         ReadCase {"SecondPointEnds", "1.2.3", 1.2}, ReadCase {"SignInsideEnds", "5-3", 5},
