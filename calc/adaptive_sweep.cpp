@@ -221,6 +221,30 @@ std::vector<ResponsePoint> adaptiveModelResponse(
         [&model](double fx) { return returnLossDb(model, fx); }, response.range, special);
 }
 
+std::vector<std::vector<ResponsePoint>> adaptiveModelsResponse(std::span<const CircuitModel> models,
+    double designMHz, SweepRange range, std::span<const double> always)
+{
+    std::vector<double> frequencies;
+    for (const CircuitModel &model : models) {
+        std::vector<double> special(always.begin(), always.end());
+        for (double f : specialFrequencies(designMHz, refinedModelResponse(model, designMHz)))
+            special.push_back(f);
+        for (const ResponsePoint &p :
+            adaptiveSweep([&model](double fx) { return returnLossDb(model, fx); }, range, special))
+            frequencies.push_back(p.frequencyMHz);
+    }
+    std::sort(frequencies.begin(), frequencies.end());
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    std::vector<std::vector<ResponsePoint>> curves;
+    for (const CircuitModel &model : models) {
+        std::vector<ResponsePoint> &curve = curves.emplace_back();
+        curve.reserve(frequencies.size());
+        for (double f : frequencies)
+            curve.push_back({f, returnLossDb(model, f)});
+    }
+    return curves;
+}
+
 std::optional<double> bandWidthHz(const std::optional<Band> &band)
 {
     if (!band || !band->lowMHz || !band->highMHz)

@@ -64,6 +64,12 @@ Response refinedModelResponse(const CircuitModel &model, double designMHz);
 std::vector<ResponsePoint> adaptiveModelResponse(
     const CircuitModel &model, double designMHz, const Response &response);
 
+/// Several models sampled at the same frequencies, so that their curves can be compared point by
+/// point: every frequency where any of them bends over range, with `always` and each model's own
+/// f and band edges among them. One curve for each model, in their order.
+std::vector<std::vector<ResponsePoint>> adaptiveModelsResponse(std::span<const CircuitModel> models,
+    double designMHz, SweepRange range, std::span<const double> always);
+
 /// The width of a band in Hz; absent unless both edges are known.
 std::optional<double> bandWidthHz(const std::optional<Band> &band);
 

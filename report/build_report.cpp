@@ -3,6 +3,8 @@
 
 #include "report/build_report.h"
 
+#include "calc/adaptive_sweep.h"
+
 #include "report/build_json.h"
 #include "report/number_text.h"
 
@@ -384,14 +386,18 @@ TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &opt
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
-    // The ideal column as the plain sweep gives it, the real build's over the same range; a
-    // cell without a finite return loss is empty, as in the plain sweep.
+    // The ideal column and the real build's at the points the response window draws for both:
+    // where either curve bends, over the ideal curve's range, with f and the band edges of both
+    // among them; a cell without a finite return loss is empty, as in the plain sweep.
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
-    const calc::Response r = calc::analyseResponse(circuit);
-    const std::vector<calc::ResponsePoint> ideal
-        = calc::sweepResponse(circuit, r.range, sweepPoints);
-    const std::vector<calc::ResponsePoint> real
-        = calc::sweepModel(calc::modelOf(calc::realBuild(circuit, options)), r.range, sweepPoints);
+    const double f = circuit.frequencyMHz;
+    const std::vector<calc::CircuitModel> models {
+        calc::modelOf(circuit), calc::modelOf(calc::realBuild(circuit, options))};
+    const calc::Response r = calc::refinedModelResponse(models[0], f);
+    const std::vector<std::vector<calc::ResponsePoint>> curves
+        = calc::adaptiveModelsResponse(models, f, r.range, calc::specialFrequencies(f, r));
+    const std::vector<calc::ResponsePoint> &ideal = curves[0];
+    const std::vector<calc::ResponsePoint> &real = curves[1];
     std::string out = "# f_mhz\treturn_loss_db\tbuild_return_loss_db\n";
     const auto cell = [&out](double dB) {
         out += '\t';

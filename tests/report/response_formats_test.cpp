@@ -2,6 +2,8 @@
 // Q and the Smith path, and the adaptive points with f and the band edges, no row without a
 // finite return loss. Edges and widths from bisection in numpy.
 
+#include "calc/real_build.h"
+#include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/evaluation.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <sstream>
@@ -109,6 +112,45 @@ TEST(AdaptiveSweepTable, HoldsFAndTheEdges)
         EXPECT_FALSE(std::isnan(r.rl)) << r.f;
 
     EXPECT_FALSE(std::holds_alternative<std::string>(report::sweep({"50", "30", "100", "70", ""})));
+}
+
+} // namespace
+
+namespace {
+
+// The real build's column: both curves at the points where either bends, f among them; the real
+// build's own dip (E24 parts move it to about 0.94 MHz) is sampled as finely as the ideal one.
+TEST(AdaptiveSweepTable, RealBuildAtThePointsOfBothCurves)
+{
+    velunor::calc::BuildOptions options;
+    options.seriesC = velunor::calc::Series::E24;
+    options.seriesL = velunor::calc::Series::E24;
+    const report::TextOrReason table = report::sweep({"50", "30", "100", "70", "1"}, options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(table));
+    std::istringstream in(std::get<std::string>(table));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "# f_mhz\treturn_loss_db\tbuild_return_loss_db");
+    std::vector<std::array<double, 3>> rows;
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::array<double, 3> row {};
+        cells >> row[0] >> row[1] >> row[2];
+        rows.push_back(row);
+    }
+    ASSERT_GT(rows.size(), 201u);
+    EXPECT_TRUE(std::ranges::any_of(rows, [](const auto &r) { return r[0] == 1.0; }));
+    // The real build's best return loss is found as a dense sweep of 100,001 points finds it.
+    const auto best = std::ranges::max_element(rows, {}, [](const auto &r) { return r[2]; });
+    const velunor::calc::BuiltCircuit circuit = std::get<velunor::calc::BuiltCircuit>(
+        report::buildableCircuit(report::evaluate({"50", "30", "100", "70", "1"})));
+    double denseBest = 0;
+    for (const velunor::calc::ResponsePoint &p : velunor::calc::sweepModel(
+             velunor::calc::modelOf(velunor::calc::realBuild(circuit, options)),
+             {rows.front()[0], rows.back()[0]}, 100001))
+        denseBest = std::max(denseBest, p.returnLossDb);
+    EXPECT_GT(denseBest, 30.0);
+    EXPECT_GE((*best)[2], denseBest - 0.01);
 }
 
 } // namespace
