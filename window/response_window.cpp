@@ -127,8 +127,12 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_parts = new RealPartsPanel(this);
     m_parts->setOnChange([this] { showBuild(); });
     // Tab leaves the parts list instead of walking its cells, so it reaches every control.
-    if (auto *parts = m_parts->findChild<QTableWidget *>(QStringLiteral("PartsTable")))
+    // The list takes the height of its rows, and the plot and the chart the rest.
+    if (auto *parts = m_parts->findChild<QTableWidget *>(QStringLiteral("PartsTable"))) {
         parts->setTabKeyNavigation(false);
+        parts->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        parts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    }
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_bandView);
@@ -173,7 +177,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
-    resize(760, 720);
+    resize(900, 800);
     restoreGeometry(settings().value(geometryKey).toByteArray());
     showNoDesign();
 }

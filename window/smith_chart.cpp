@@ -60,6 +60,98 @@ QPointF SmithChart::pointOf(calc::Complex gamma) const
     return {centre.x() + gamma.re * r, centre.y() - gamma.im * r};
 }
 
+std::vector<SmithChart::Label> SmithChart::labels() const
+{
+    const QFontMetricsF metrics(font());
+    const double z0 = m_picture.z0;
+    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
+    std::vector<Label> placed;
+    // The marked points: a name may not cover one.
+    std::vector<QRectF> points;
+    const auto pointRect = [](QPointF at) { return QRectF(at - QPointF(5, 5), QSizeF(10, 10)); };
+    for (const calc::SmithNode &node : m_picture.nodes)
+        points.push_back(pointRect(pointOf(node.reflection)));
+    for (const LocusMark &mark : m_picture.marks)
+        points.push_back(pointRect(pointOf(mark.reflection)));
+    if (hasPicture())
+        points.push_back(
+            pointRect(pointOf(calc::reflectionCoefficient(m_picture.sourceConjugate, z0))));
+    const auto free = [&](const QRectF &candidate, QPointF own) {
+        if (!bounds.contains(candidate))
+            return false;
+        for (const Label &other : placed)
+            if (other.rect.intersects(candidate))
+                return false;
+        for (const QRectF &point : points)
+            if (point.intersects(candidate) && !point.contains(own))
+                return false;
+        return true;
+    };
+    const auto sizeOf = [&](const QString &text) {
+        return QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height());
+    };
+    // Around its point: the four corners, then the four sides, farther out each round.
+    const auto place = [&](QPointF at, const QString &text, const QColor &colour) {
+        const QSizeF size = sizeOf(text);
+        const double w = size.width();
+        const double h = size.height();
+        for (double d : {5.0, 12.0, 22.0, 34.0, 50.0, 70.0}) {
+            const std::array<QPointF, 8> corners {QPointF(d, -d - h), QPointF(d, d),
+                QPointF(-d - w, -d - h), QPointF(-d - w, d), QPointF(d, -h / 2),
+                QPointF(-d - w, -h / 2), QPointF(-w / 2, -d - h), QPointF(-w / 2, d)};
+            for (const QPointF &corner : corners) {
+                const QRectF candidate(at + corner, size);
+                if (free(candidate, at)) {
+                    placed.push_back({text, candidate, colour});
+                    return;
+                }
+            }
+        }
+    };
+    // A node and a mark of the locus at the same place share one name.
+    std::vector<LocusMark> marks = m_picture.marks;
+    for (const calc::SmithNode &node : m_picture.nodes) {
+        const QPointF at = pointOf(node.reflection);
+        QString text = QString::fromStdString(node.name);
+        for (auto mark = marks.begin(); mark != marks.end();) {
+            const QPointF there = pointOf(mark->reflection);
+            if (std::hypot(there.x() - at.x(), there.y() - at.y()) < 3) {
+                text += QStringLiteral(", ") + mark->name;
+                mark = marks.erase(mark);
+            } else {
+                ++mark;
+            }
+        }
+        place(at, text, Qt::black);
+    }
+    if (hasPicture())
+        place(pointOf(calc::reflectionCoefficient(m_picture.sourceConjugate, z0)),
+            QStringLiteral("Zs*"), matchColour);
+    for (const LocusMark &mark : marks)
+        place(pointOf(mark.reflection), mark.name, locusColour);
+    // The grid's values where they find room: resistances along the real axis, reactances
+    // round the rim.
+    const auto gridLabel = [&](QPointF centre, const QString &text) {
+        const QSizeF size = sizeOf(text);
+        const QRectF candidate(centre - QPointF(size.width() / 2, size.height() / 2), size);
+        if (free(candidate, QPointF(-1000, -1000)))
+            placed.push_back({text, candidate, Qt::darkGray});
+    };
+    for (double rn : resistances) {
+        const QPointF at = pointOf(calc::reflectionCoefficient({rn * z0, 0}, z0));
+        const QString text = QString::number(rn * z0, 'g', 3);
+        gridLabel(at + QPointF(sizeOf(text).width() / 2 + 1, metrics.height() / 2 + 1), text);
+    }
+    for (double xn : reactances) {
+        for (double sign : {1.0, -1.0}) {
+            const calc::Complex g = calc::reflectionCoefficient({0, sign * xn * z0}, z0);
+            gridLabel(pointOf({g.re * 1.05, g.im * 1.05}),
+                QStringLiteral("%1j%2").arg(sign > 0 ? "+" : "−").arg(xn * z0, 0, 'g', 3));
+        }
+    }
+    return placed;
+}
+
 QSize SmithChart::sizeHint() const
 {
     return {420, 420};
@@ -100,27 +192,15 @@ void SmithChart::paintEvent(QPaintEvent *)
     p.restore();
     p.setPen(QPen(Qt::black, 1));
     p.drawEllipse(centre, r, r);
-    // Resistance labels along the real axis, reactance labels round the rim.
     p.setPen(Qt::darkGray);
-    for (double rn : resistances) {
-        const QPointF at = pointOf(calc::reflectionCoefficient({rn * z0, 0}, z0));
-        p.drawText(at + QPointF(2, metrics.ascent() + 1), QString::number(rn * z0, 'g', 3));
-    }
-    for (double xn : reactances) {
-        for (double sign : {1.0, -1.0}) {
-            const calc::Complex g = calc::reflectionCoefficient({0, sign * xn * z0}, z0);
-            const QPointF at = pointOf({g.re * 1.04, g.im * 1.04});
-            const QString text
-                = QStringLiteral("%1j%2").arg(sign > 0 ? "+" : "−").arg(xn * z0, 0, 'g', 3);
-            const double w = metrics.horizontalAdvance(text);
-            p.drawText(QRectF(at.x() - w / 2, at.y() - metrics.height() / 2, w, metrics.height()),
-                Qt::AlignCenter, text);
-        }
-    }
     p.drawText(QRectF(0, height() - metrics.height() - 2, width() - 4, metrics.height()),
         Qt::AlignRight, QStringLiteral("Z0 = %1 Ω").arg(z0, 0, 'g', 6));
 
     if (!hasPicture()) {
+        for (const Label &label : labels()) {
+            p.setPen(label.colour);
+            p.drawText(label.rect, Qt::AlignCenter, label.text);
+        }
         if (!m_why.isEmpty()) {
             p.setPen(Qt::black);
             p.drawText(rect().adjusted(8, 8, -8, -8),
@@ -153,30 +233,6 @@ void SmithChart::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
     }
 
-    // Each name where it covers no name placed before: to the upper right, lower right, upper
-    // left or lower left of its point, on a white ground.
-    std::vector<QRectF> placed;
-    const auto name = [&](QPointF at, const QString &text, const QColor &colour) {
-        const QSizeF size(metrics.horizontalAdvance(text) + 4, metrics.height());
-        const std::array<QPointF, 4> corners {at + QPointF(5, -5 - size.height()),
-            at + QPointF(5, 5), at + QPointF(-5 - size.width(), -5 - size.height()),
-            at + QPointF(-5 - size.width(), 5)};
-        QRectF box(corners[0], size);
-        for (const QPointF &corner : corners) {
-            const QRectF candidate(corner, size);
-            const bool free = std::ranges::none_of(
-                placed, [&](const QRectF &other) { return other.intersects(candidate); });
-            if (free) {
-                box = candidate;
-                break;
-            }
-        }
-        placed.push_back(box);
-        p.fillRect(box, QColor(255, 255, 255, 210));
-        p.setPen(colour);
-        p.drawText(box, Qt::AlignCenter, text);
-    };
-
     // The path at f, part by part, each node named.
     p.setPen(QPen(pathColour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const std::vector<calc::Complex> &step : m_picture.steps)
@@ -188,8 +244,6 @@ void SmithChart::paintEvent(QPaintEvent *)
         p.drawEllipse(at, 3.5, 3.5);
         p.setBrush(Qt::NoBrush);
     }
-    for (const calc::SmithNode &node : m_picture.nodes)
-        name(pointOf(node.reflection), QString::fromStdString(node.name), Qt::black);
 
     // ZL and Zs*.
     const QPointF load = pointOf(m_picture.nodes.front().reflection);
@@ -199,9 +253,12 @@ void SmithChart::paintEvent(QPaintEvent *)
     p.setPen(QPen(matchColour, 2));
     p.drawLine(match + QPointF(-6, -6), match + QPointF(6, 6));
     p.drawLine(match + QPointF(-6, 6), match + QPointF(6, -6));
-    name(match, QStringLiteral("Zs*"), matchColour);
-    for (const LocusMark &mark : m_picture.marks)
-        name(pointOf(mark.reflection), mark.name, locusColour);
+    // Every name, on a white ground.
+    for (const Label &label : labels()) {
+        p.fillRect(label.rect, QColor(255, 255, 255, 210));
+        p.setPen(label.colour);
+        p.drawText(label.rect, Qt::AlignCenter, label.text);
+    }
 
     if (hasFocus()) {
         p.setRenderHint(QPainter::Antialiasing, false);

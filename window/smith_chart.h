@@ -49,6 +49,19 @@ public:
     /// The radius of the unit circle, pixels.
     double radius() const;
 
+    /// A name drawn on the chart, where it is drawn.
+    struct Label
+    {
+        QString text;
+        QRectF rect;
+        QColor colour;
+    };
+    /// Every name the chart draws at its present size, each measured in its font and placed
+    /// where it covers no other name and no marked point: first the nodes of the path, Zs* and
+    /// the marks of the locus (one name for a node and a mark at the same place), each at the
+    /// first free place around its point; then the grid's values where they find room.
+    std::vector<Label> labels() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

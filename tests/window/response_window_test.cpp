@@ -135,6 +135,8 @@ private slots:
     void plotGeometry();
     void zoomPanAndReset();
     void smithChartShowsThePath();
+    void smithLabelsNeverOverlap_data();
+    void smithLabelsNeverOverlap();
     void copyAndSave();
     void keepsItsPlace();
     void closesWithForm1_data();
@@ -678,6 +680,46 @@ void ResponseWindowTest::smithChartShowsThePath()
     QCOMPARE(z0->text(), "0");
     QCOMPARE(responseWindow()->findChild<QLabel *>("ResponseReadout")->text(),
         QString::fromUtf8("Z0 deve essere un numero maggiore di zero: la carta resta a 75 Ω."));
+}
+
+void ResponseWindowTest::smithLabelsNeverOverlap_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QSize>("size");
+    for (const QSize &size : {QSize(220, 220), QSize(420, 420), QSize(900, 600)}) {
+        QTest::addRow("start example, %dx%d", size.width(), size.height()) << startExample << size;
+        QTest::addRow("small loop, %dx%d", size.width(), size.height()) << smallLoop << size;
+        QTest::addRow("80 m whip, %dx%d", size.width(), size.height()) << whip80m << size;
+    }
+}
+
+void ResponseWindowTest::smithLabelsNeverOverlap()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QSize, size);
+    openOn(*m_window, inputs);
+    SmithChart &c = *chart();
+    c.resize(size);
+    const std::vector<SmithChart::Label> labels = c.labels();
+    QStringList texts;
+    for (const SmithChart::Label &l : labels)
+        texts << l.text;
+    // Every node is named, Zi together with the mark of f where the locus meets it.
+    for (const char *name : {"ZL", "L", "Zs*"})
+        QVERIFY2(texts.contains(name), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains("Zi, f"), qPrintable(texts.join('|')));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QVERIFY(QRectF(c.rect()).contains(labels[i].rect));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+                qPrintable(labels[i].text + " / " + labels[j].text));
+        // A name covers no marked point but its own.
+        for (const velunor::calc::SmithNode &node : c.picture().nodes) {
+            const QPointF at = c.pointOf(node.reflection);
+            if (labels[i].rect.contains(at))
+                QFAIL(qPrintable(labels[i].text + " covers " + QString::fromStdString(node.name)));
+        }
+    }
 }
 
 void ResponseWindowTest::copyAndSave()
