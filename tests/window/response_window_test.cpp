@@ -769,7 +769,7 @@ void ResponseWindowTest::keepsItsPlace()
     m_window = openWindow();
     QVERIFY(pressCtrlR(*m_window).isEmpty());
     QCOMPARE(responseWindow()->size(), QSize(900, 610));
-    responseWindow()->resize(760, 540);
+    responseWindow()->resize(900, 800); // the size it starts with, for the next run
     QVERIFY(responseWindow()->close());
 }
 
