@@ -183,14 +183,14 @@ std::optional<std::string> readSeed(std::string_view text, std::uint64_t &seed)
         + " non lo è.";
 }
 
-std::optional<BuildFigures> buildFigures(
-    const Evaluation &evaluation, const calc::BuildOptions &options)
+std::optional<BuildFigures> buildFigures(const Evaluation &evaluation,
+    const calc::BuildOptions &options, const MeasuredTerminals &measured)
 {
     const CircuitOrReason built = buildableCircuit(evaluation);
     if (std::holds_alternative<Reason>(built))
         return std::nullopt;
     BuildFigures figures;
-    figures.build = calc::realBuild(std::get<calc::BuiltCircuit>(built), options);
+    figures.build = measuredBuild(std::get<calc::BuiltCircuit>(built), options, measured);
     figures.point = calc::buildOperatingPoint(figures.build);
     figures.tolerance = calc::drawBuilds(figures.build, options);
     return figures;
@@ -370,29 +370,42 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
 
 TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
+    return summary(texts, DesignOptions {options, {}});
+}
+
+TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &options)
+{
     TextOrReason plain = summary(texts);
-    if (std::holds_alternative<Reason>(plain) || options.ideal())
+    if (std::holds_alternative<Reason>(plain) || options.build.ideal())
         return plain;
-    if (const std::optional<BuildFigures> figures = buildFigures(evaluate(texts), options))
+    if (const std::optional<BuildFigures> figures
+        = buildFigures(evaluate(texts), options.build, options.measured))
         std::get<std::string>(plain) += buildLines(*figures);
     return plain;
 }
 
 TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    if (options.ideal())
-        return sweep(texts);
+    return sweep(texts, DesignOptions {options, {}});
+}
+
+TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options)
+{
+    if (options.build.ideal())
+        return sweep(texts, options.measured);
     const CircuitOrReason built = buildableCircuit(evaluate(texts));
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
     // The ideal column and the real build's at the points the response window draws for both:
     // where either curve bends, over the ideal curve's range, with f and the band edges of both
-    // among them; a cell without a finite return loss is empty, as in the plain sweep.
+    // among them; a cell without a finite return loss is empty, as in the plain sweep. With a
+    // measured generator or load both use it, over the range the file covers.
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
     const double f = circuit.frequencyMHz;
     const std::vector<calc::CircuitModel> models {
-        calc::modelOf(circuit), calc::modelOf(calc::realBuild(circuit, options))};
+        options.measured.any() ? measuredModel(circuit, options.measured) : calc::modelOf(circuit),
+        calc::modelOf(measuredBuild(circuit, options.build, options.measured))};
     const calc::Response r = calc::refinedModelResponse(models[0], f);
     const std::vector<std::vector<calc::ResponsePoint>> curves
         = calc::adaptiveModelsResponse(models, f, r.range, calc::specialFrequencies(f, r));

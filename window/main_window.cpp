@@ -226,8 +226,7 @@ void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
     const MeasuredUse use = m_touchstone->state().use(fieldTexts());
     const QString note = QString::fromStdString(use.note);
     if (use.terminals.any())
-        m_response->showModel(
-            report::measuredModel(circuit, use.terminals), circuit.frequencyMHz, note);
+        m_response->showMeasured(circuit, use.terminals, note);
     else
         m_response->showCircuit(circuit, note);
 }

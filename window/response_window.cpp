@@ -187,7 +187,33 @@ ResponseWindow::~ResponseWindow() = default;
 void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
     m_circuit = circuit;
+    m_terminals = {};
     showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
+    setNote(note);
+    showBuild();
+}
+
+namespace {
+
+// The design's name from a model: its generator and load at f.
+QString nameOf(const calc::CircuitModel &model, double designMHz)
+{
+    calc::BuiltCircuit named;
+    named.Zs = model.source ? model.source(designMHz) : calc::Complex {};
+    named.ZL = model.load ? model.load(designMHz) : calc::Complex {};
+    named.frequencyMHz = designMHz;
+    return fromStd(report::designName(named));
+}
+
+} // namespace
+
+void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
+    const report::MeasuredTerminals &terminals, const QString &note)
+{
+    m_circuit = circuit;
+    m_terminals = terminals;
+    const calc::CircuitModel model = report::measuredModel(circuit, terminals);
+    showDesign(model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz));
     setNote(note);
     showBuild();
 }
@@ -197,12 +223,9 @@ void ResponseWindow::showModel(
 {
     // A measured generator or load is not a circuit of parts: the panel has nothing to build.
     m_circuit.reset();
+    m_terminals = {};
     m_parts->clearParts();
-    calc::BuiltCircuit named;
-    named.Zs = model.source ? model.source(designMHz) : calc::Complex {};
-    named.ZL = model.load ? model.load(designMHz) : calc::Complex {};
-    named.frequencyMHz = designMHz;
-    showDesign(model, designMHz, fromStd(report::designName(named)));
+    showDesign(model, designMHz, nameOf(model, designMHz));
     setNote(note);
 }
 
@@ -220,7 +243,7 @@ void ResponseWindow::showBuild()
         return;
     if (!m_circuit || !m_model)
         return;
-    const calc::RealBuild build = calc::realBuild(*m_circuit, m_options);
+    const calc::RealBuild build = report::measuredBuild(*m_circuit, m_options, m_terminals);
     m_parts->showParts(build);
     const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
     if (m_options.ideal()) {

@@ -3,6 +3,7 @@
 #include "calc/circuit_model.h"
 #include "calc/real_build.h"
 #include "calc/response.h"
+#include "report/measured_terminals.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,8 +39,12 @@ public:
     /// real build of the panel "Componenti reali"; note, when not empty, is a line under the
     /// summary (what the generator and the load are).
     void showCircuit(const calc::BuiltCircuit &circuit, const QString &note = {});
-    /// The same for any model over its own range (a measured load's), with its note; the panel
-    /// has no parts to build for it.
+    /// The same with a measured generator or load in place of its one-element model, over the
+    /// range the files cover; the panel builds the circuit's parts between the same terminals.
+    void showMeasured(const calc::BuiltCircuit &circuit, const report::MeasuredTerminals &terminals,
+        const QString &note);
+    /// The same for any other model over its own range, with its note; the panel has no parts
+    /// to build for it.
     void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
@@ -90,7 +95,8 @@ private:
     QPushButton *m_fullView = nullptr;
 
     std::optional<calc::CircuitModel> m_model;
-    std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for a measured one
+    std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for another model
+    report::MeasuredTerminals m_terminals; ///< the measured generator or load, if any
     calc::BuildOptions m_options;
     std::vector<calc::ResponsePoint> m_idealPoints;
     double m_designMHz = 0;

@@ -382,21 +382,49 @@ void openOn(QWidget &w, const QStringList &inputs)
     QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
 }
 
-// The first row, from the top, and column, from the left, whose pixel has this colour.
-int rowOf(const QImage &image, int x, QColor colour)
+// Whether a pixel is this colour, or this colour blended by antialiasing at most half with
+// white: a line at a fractional position covers two rows or columns partly.
+bool near(QColor pixel, QColor colour)
 {
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixelColor(x, y) == colour)
-            return y;
-    return -1;
+    const auto blended = [](int c, int towards) { return std::abs(c - towards); };
+    const int distance = blended(pixel.red(), colour.red()) + blended(pixel.green(), colour.green())
+        + blended(pixel.blue(), colour.blue());
+    const int fromWhite
+        = blended(255, colour.red()) + blended(255, colour.green()) + blended(255, colour.blue());
+    return 3 * distance <= fromWhite;
 }
 
-int columnOf(const QImage &image, int y, QColor colour, int from)
+// The middle of the rows within 8 of `around`, over columns from x to x + 30, whose pixels are
+// near this colour; -1 where none is.
+double rowOf(const QImage &image, int x, QColor colour, double around)
 {
+    double sum = 0;
+    int count = 0;
+    const int first = std::max(0, static_cast<int>(around) - 8);
+    const int last = std::min(image.height() - 1, static_cast<int>(around) + 8);
+    for (int y = first; y <= last; ++y)
+        for (int dx = 0; dx < 30; ++dx)
+            if (near(image.pixelColor(x + dx, y), colour)) {
+                sum += y;
+                ++count;
+                break;
+            }
+    return count > 0 ? sum / count : -1;
+}
+
+// The middle of the columns from `from` on, in rows y to y + 30, whose pixels are near it.
+double columnOf(const QImage &image, int y, QColor colour, int from)
+{
+    double sum = 0;
+    int count = 0;
     for (int x = from; x < image.width(); ++x)
-        if (image.pixelColor(x, y) == colour)
-            return x;
-    return -1;
+        for (int dy = 0; dy < 30; ++dy)
+            if (near(image.pixelColor(x, y + dy), colour)) {
+                sum += x;
+                ++count;
+                break;
+            }
+    return count > 0 ? sum / count : -1;
 }
 
 const QStringList smallLoop {"50", "0", "0.5", "500", "14.2"};
@@ -564,18 +592,20 @@ void ResponseWindowTest::plotGeometry()
     QVERIFY(std::fabs(atF->returnLossDb - 47.324642863979435) < 1e-6);
 
     const QImage image = p.grab().toImage();
-    const int x = static_cast<int>(area.left()) + 3;
-    // The level lines at 10 and 20 dB of the 60 dB axis.
-    const int y10 = rowOf(image, x, QColor(205, 110, 0));
-    const int y20 = rowOf(image, x, QColor(0, 135, 60));
-    QVERIFY(std::fabs(y10 - (area.bottom() - area.height() / 6)) <= 1.5);
-    QVERIFY(std::fabs(y20 - (area.bottom() - area.height() / 3)) <= 1.5);
-    // f's marker: the first red in a row below the top, left of the curve's peak line.
-    const int yMarker = static_cast<int>(area.top() + 0.75 * area.height());
-    int xMarker = -1;
-    for (int dy = 0; dy < 12 && xMarker < 0; ++dy)
-        xMarker = columnOf(image, yMarker + dy, QColor(200, 0, 0), static_cast<int>(area.left()));
-    QVERIFY(std::fabs(xMarker - p.xOf(14.2)) <= 1.5);
+    const int x = static_cast<int>(area.left()) + 2;
+    // The level lines at 10 and 20 dB of the 60 dB axis, each drawn about its height: their
+    // pixels' middle row within a pixel of it.
+    const double y10 = rowOf(image, x, QColor(205, 110, 0), area.bottom() - area.height() / 6);
+    const double y20 = rowOf(image, x, QColor(0, 135, 60), area.bottom() - area.height() / 3);
+    QVERIFY2(std::fabs(y10 - (area.bottom() - area.height() / 6)) <= 1.0,
+        qPrintable(QString::number(y10)));
+    QVERIFY2(std::fabs(y20 - (area.bottom() - area.height() / 3)) <= 1.0,
+        qPrintable(QString::number(y20)));
+    // f's marker, in rows between the top and the 20 dB line: its pixels' middle column at f.
+    const int yMarker = static_cast<int>(area.top() + 0.3 * area.height());
+    const double xMarker
+        = columnOf(image, yMarker, QColor(200, 0, 0), static_cast<int>(area.left()));
+    QVERIFY2(std::fabs(xMarker - p.xOf(14.2)) <= 1.0, qPrintable(QString::number(xMarker)));
 
     // The start example at 98.4 dB leaves the top: the mark there names its value.
     openOn(*m_window, startExample);
