@@ -3,6 +3,8 @@
 // completed Calcola, shows no design after Reset or a Calcola that stops, and goes away with
 // Form1. It is used from the keyboard alone, and a screen reader gets its figures.
 
+#include "report/evaluation.h"
+#include "report/measured_terminals.h"
 #include "window/response_plot.h"
 #include "window/response_window.h"
 #include "window/smith_chart.h"
@@ -10,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -137,6 +140,7 @@ private slots:
     void smithChartShowsThePath();
     void smithLabelsNeverOverlap_data();
     void smithLabelsNeverOverlap();
+    void measuredLoadKeepsThePanel();
     void copyAndSave();
     void keepsItsPlace();
     void closesWithForm1_data();
@@ -750,6 +754,44 @@ void ResponseWindowTest::smithLabelsNeverOverlap()
                 QFAIL(qPrintable(labels[i].text + " covers " + QString::fromStdString(node.name)));
         }
     }
+}
+
+void ResponseWindowTest::measuredLoadKeepsThePanel()
+{
+    openOn(*m_window, startExample);
+    // A load measured from 0.9 to 1.1 MHz that is 100 + j70 ohm at every frequency.
+    velunor::report::MeasuredTerminals terminals;
+    terminals.load
+        = velunor::report::MeasuredTerminal {"carico.s1p", 3, 0.9, 1.1, {100, 70}, [](double) {
+                                                 return velunor::calc::Complex {100, 70};
+                                             }};
+    const velunor::calc::BuiltCircuit circuit
+        = std::get<velunor::calc::BuiltCircuit>(velunor::report::buildableCircuit(
+            velunor::report::evaluate({"50", "30", "100", "70", "1"})));
+    window()->showMeasured(circuit, terminals, QStringLiteral("carico misurato: carico.s1p"));
+    QCOMPARE(plot()->points().front().frequencyMHz, 0.9);
+    QCOMPARE(plot()->points().back().frequencyMHz, 1.1);
+    QCOMPARE(responseWindow()->windowTitle(), startTitle);
+    QCOMPARE(responseWindow()->findChild<QLabel *>("ResponseNote")->text(),
+        "carico misurato: carico.s1p");
+    // The panel builds the parts between the same terminals: its list and its curve are there.
+    auto *seriesC = responseWindow()->findChild<QComboBox *>("SeriesC");
+    seriesC->setCurrentIndex(seriesC->findText("E24"));
+    QVERIFY(responseWindow()->findChild<QTableWidget *>("PartsTable")->rowCount() > 0);
+    QCOMPARE(plot()->secondName(), "Componenti reali");
+    QCOMPARE(plot()->secondPoints().front().frequencyMHz, 0.9);
+    QCOMPARE(plot()->secondPoints().back().frequencyMHz, 1.1);
+    QVERIFY(summaryText().contains("\nComponenti reali: perdita di ritorno a 1 MHz: "));
+    // Its curve is the build into the measured load, not into the load's one-element model.
+    velunor::calc::BuildOptions e24;
+    e24.seriesC = velunor::calc::Series::E24;
+    const double intoMeasured = velunor::calc::returnLossDb(
+        velunor::calc::modelOf(velunor::report::measuredBuild(circuit, e24, terminals)), 1.1);
+    const double intoModel = velunor::calc::returnLossDb(
+        velunor::calc::modelOf(velunor::calc::realBuild(circuit, e24)), 1.1);
+    QVERIFY(std::fabs(intoMeasured - intoModel) > 0.1);
+    QCOMPARE(plot()->secondPoints().back().returnLossDb, intoMeasured);
+    seriesC->setCurrentIndex(seriesC->findText("Valori calcolati"));
 }
 
 void ResponseWindowTest::copyAndSave()
