@@ -334,7 +334,7 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
 }
 
 // A text for standard output, or its message on standard error.
-int printTextOrMessage(const report::TextOrReason &result)
+int printTextOrReason(const report::TextOrReason &result)
 {
     if (const auto *reason = std::get_if<report::Reason>(&result)) {
         printError(reason->message);
@@ -379,13 +379,13 @@ int main(int argc, char **argv)
         return static_cast<int>(cli::runBatch(
             options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
-        return printTextOrMessage(report::summary(texts, options->build));
+        return printTextOrReason(report::summary(texts, options->build));
     case Mode::Spice:
-        return printTextOrMessage(report::netlist(texts, options->build));
+        return printTextOrReason(report::netlist(texts, options->build));
     case Mode::Sweep:
         if (measured.terminals.any())
-            return printTextOrMessage(report::sweep(texts, measured.terminals));
-        return printTextOrMessage(report::sweep(texts, options->build));
+            return printTextOrReason(report::sweep(texts, measured.terminals));
+        return printTextOrReason(report::sweep(texts, options->build));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
         write(measured.terminals.any() ? report::json(texts, evaluation, measured.terminals)
