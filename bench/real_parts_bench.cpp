@@ -22,9 +22,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     window::ResponseWindow response;
-    const input::FieldTexts start {"50", "30", "100", "70", "1"};
+    const input::FieldTexts startExample {"50", "30", "100", "70", "1"};
     response.showCircuit(
-        std::get<calc::BuiltCircuit>(report::buildableCircuit(report::evaluate(start))));
+        std::get<calc::BuiltCircuit>(report::buildableCircuit(report::evaluate(startExample))));
     response.findChild<QComboBox *>("SeriesC")->setCurrentIndex(3);
     response.findChild<QComboBox *>("SeriesL")->setCurrentIndex(3);
     response.findChild<QLineEdit *>("QualityL")->setText("100");

@@ -6,10 +6,15 @@
 #include "report/measured_terminals.h"
 #include "report/number_text.h"
 
+#include "calc/adaptive_sweep.h"
+#include "calc/smith.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace velunor::report {
 
@@ -81,7 +86,8 @@ Json units()
     for (const std::string_view key : inputKeys)
         inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
     return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
-        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"}};
+        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"},
+        {"band_10db_width_hz", "Hz"}, {"band_20db_width_hz", "Hz"}, {"smith", {{"z0", "ohm"}}}};
 }
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
@@ -91,6 +97,46 @@ Json measuredFile(const MeasuredTerminal &terminal)
     return Json {{"path", terminal.path}, {"points", terminal.points},
         {"f_min_mhz", terminal.lowestMHz}, {"f_max_mhz", terminal.highestMHz},
         {"re", terminal.atDesign.re}, {"im", terminal.atDesign.im}};
+}
+
+// The reference impedance of the Smith path in the JSON object, ohms.
+constexpr double smithReference = 50.0;
+
+// The model the response window shows: the circuit as built, over the measured generator or
+// load where there is one.
+std::optional<calc::CircuitModel> shownModel(
+    const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    const auto *circuit = std::get_if<calc::BuiltCircuit>(&built);
+    if (!circuit)
+        return std::nullopt;
+    return measured.any() ? measuredModel(*circuit, measured) : calc::modelOf(*circuit);
+}
+
+// The figures of the response window: the band widths from edges closed in on, the loaded Q and
+// the reflection coefficient at each node of the path at f, from the load to the generator.
+void addResponseFigures(
+    Json &object, const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    const std::optional<calc::CircuitModel> model = shownModel(evaluation, measured);
+    if (!model) {
+        for (const char *key : {"band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith"})
+            object[key] = nullptr;
+        return;
+    }
+    const double f = evaluation.inputs.frequencyMHz;
+    const calc::Response r = calc::refinedModelResponse(*model, f);
+    object["band_10db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band10dB));
+    object["band_20db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band20dB));
+    object["loaded_q"] = optionalNumber(calc::loadedQ(f, r));
+    const std::vector<calc::SmithNode> nodes = calc::modelPath(*model, f, smithReference);
+    Json path = Json::array();
+    std::transform(
+        nodes.begin(), nodes.end(), std::back_inserter(path), [](const calc::SmithNode &node) {
+            return Json::array({node.reflection.re, node.reflection.im});
+        });
+    object["smith"] = Json {{"z0", smithReference}, {"path", path}};
 }
 
 } // namespace
@@ -137,6 +183,7 @@ Json designObject(
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+        addResponseFigures(object, e, measured);
         // Whether Zi and Zo are known to five digits; where not, they are left out.
         object["reliable"] = e.reliable;
         object["units"] = units();
@@ -290,14 +337,13 @@ TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &meas
         return *reason;
 
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
-    std::vector<calc::ResponsePoint> points;
-    if (measured.any()) {
-        const calc::CircuitModel model = measuredModel(circuit, measured);
-        points = calc::sweepModel(
-            model, calc::analyseModel(model, circuit.frequencyMHz).range, sweepPoints);
-    } else {
-        points = calc::sweepResponse(circuit, calc::analyseResponse(circuit).range, sweepPoints);
-    }
+    // The points the response window draws: sampled where the curve bends, with f, the band
+    // edges and the highest return loss among them.
+    const calc::CircuitModel model
+        = measured.any() ? measuredModel(circuit, measured) : calc::modelOf(circuit);
+    const double f = circuit.frequencyMHz;
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(model, f, calc::refinedModelResponse(model, f));
     std::string out = "# f_mhz\treturn_loss_db\n";
     // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
     // the batch rows do, and a frequency past the doubles leaves its row out.

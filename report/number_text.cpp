@@ -54,9 +54,18 @@ Decimal shortestDecimal(double value, int binaryExponent)
     const int estimate
         = static_cast<int>(binaryExponent * 0.30102999566398120) - (binaryExponent < 0 ? 1 : 0);
     int k = 18 - estimate;
+    // x × 10^k / 2^shift, and whether it is a whole number. 10^k is split as 10^(k - 19) ×
+    // 10^19 beyond 64 bits: x × 100 still fits in them. The shift is below 64, so the bits it
+    // drops are all in the lower half.
+    const std::uint64_t lowBits = (std::uint64_t(1) << shift) - 1;
     const auto scaled = [&](std::uint64_t x, bool &exact) {
-        const Wide n = Wide(x) * powersOfTen[static_cast<std::size_t>(k)];
-        exact = (n & ((Wide(1) << shift) - 1)) == 0;
+        const int small = k > 19 ? k - 19 : 0;
+        const auto factor
+            = static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(small)]);
+        const auto power
+            = static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(k - small)]);
+        const Wide n = Wide(x * factor) * power;
+        exact = (static_cast<std::uint64_t>(n) & lowBits) == 0;
         return n >> shift;
     };
     bool vrExact = false;
@@ -202,12 +211,10 @@ char *writeDecimal(char *out, bool negative, Decimal d)
             for (int i = 0; i < d.exponent; ++i)
                 *p++ = '0';
         } else if (scientificExponent >= 0) {
-            const int whole = scientificExponent + 1;
-            writeDigits(p + n + 1, d.digits, n - whole); // the fraction after the point
-            writeDigits(p + whole,
-                d.digits
-                    / static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(n - whole)]),
-                whole);
+            // The digits one place to the right, then the whole part moved back over the gap.
+            const auto whole = static_cast<std::size_t>(scientificExponent + 1);
+            writeDigits(p + n + 1, d.digits, n);
+            std::memmove(p, p + 1, whole);
             p[whole] = '.';
             p += n + 1;
         } else {
@@ -219,10 +226,9 @@ char *writeDecimal(char *out, bool negative, Decimal d)
             p += n;
         }
     } else {
-        // d.ddd: the digits after the first one, then the first one before the point.
-        writeDigits(p + n + 1, d.digits, n - 1);
-        *p = static_cast<char>('0'
-            + d.digits / static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(n - 1)]));
+        // d.ddd: the digits one place to the right, then the first one moved back before the point.
+        writeDigits(p + n + 1, d.digits, n);
+        p[0] = p[1];
         if (n > 1) {
             p[1] = '.';
             p += n + 1;

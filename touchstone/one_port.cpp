@@ -23,7 +23,7 @@ std::string shortestText(double value)
 {
     std::array<char, 32> buffer {};
     const char *end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    return std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 calc::Complex reflectionAt(const OnePort &file, double fxMHz)

@@ -1,5 +1,6 @@
 #include "touchstone/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -33,8 +34,7 @@ char lower(char c)
 std::string lowerCase(std::string_view text)
 {
     std::string out(text);
-    for (char &c : out)
-        c = lower(c);
+    std::ranges::transform(out, out.begin(), lower);
     return out;
 }
 
@@ -505,10 +505,10 @@ void Reader::number(std::string_view text)
     const std::optional<double> read = readNumber(text);
     if (!read)
         return;
-    value(*read, text);
+    pointNumber(*read, text);
 }
 
-void Reader::value(double number, std::string_view text)
+void Reader::pointNumber(double number, std::string_view text)
 {
     if (m_pending == 0) {
         m_pointLine = m_line;

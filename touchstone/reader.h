@@ -63,7 +63,7 @@ private:
     void keywordArgument(std::string_view text);
     void optionWord(std::string_view text);
     void number(std::string_view text);
-    void value(double number, std::string_view text);
+    void pointNumber(double number, std::string_view text);
     void startBytes();
     double frequencyMHz(double number) const;
     void fail(std::size_t line, const std::string &message);

@@ -151,6 +151,9 @@ void MainWindow::calculate()
     const FieldTextStore typed = fieldTexts();
     const report::Evaluation run = report::evaluate(viewOf(typed));
     if (!run.designed()) {
+        // The response window no longer shows a current design.
+        if (m_response)
+            m_response->showNoDesign();
         ShowMessage(this, QString::fromStdString(run.message));
         return;
     }
@@ -183,6 +186,8 @@ void MainWindow::reset()
     // The ten result boxes, in this order, whether shown or hidden.
     for (QLabel *box : resultBoxes())
         box->clear();
+    if (m_response)
+        m_response->showNoDesign();
 }
 
 void MainWindow::showResponse()
@@ -193,8 +198,11 @@ void MainWindow::showResponse()
         ShowMessage(this, QString::fromStdString(reason->message));
         return;
     }
-    if (!m_response)
+    if (!m_response) {
         m_response = std::make_unique<ResponseWindow>();
+        // The window's shortcuts (Ctrl+R, Ctrl+Shift+C, Ctrl+Shift+N) work from it too.
+        m_response->addActions(actions());
+    }
     showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();

@@ -125,6 +125,12 @@ const ArgumentCase argumentCases[] = {
         "Errore di inserimento dati per la frequenza f in MHz. Puoi scrivere soltanto numeri "
         "razionali con il punto come separatore decimale, anche in forma esponenziale e senza "
         "spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , 5E3\n"},
+    // The sweep lists the response window's points, f among them (ngspice: 98.364 dB there).
+    {"sweep_lists_f", {"--sweep", "50", "30", "100", "70", "1"}, 0, nullptr, "1\t98.36405236486763",
+        ""},
+    // The small loop's 10 dB band is 9373.83 Hz wide (bisection in numpy).
+    {"json_gives_the_widths", {"--json", "50", "0", "0.5", "500", "14.2"}, 0, nullptr,
+        "  \"band_10db_width_hz\": 9373.830414567408,", ""},
     {"json_refused", {"--json", "50", "30", "100", "70", "0"}, 1,
         "{\n"
         "  \"inputs\": {\n"
@@ -356,7 +362,8 @@ TEST(SweepTest, TableRowsOfFrequencyAndReturnLoss)
     const Outcome r = run({"--sweep", "50", "30", "100", "70", "1"});
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = linesOf(r.out);
-    ASSERT_EQ(lines.size(), 202u);
+    // The response window's points: more than an even sweep of 201, where the curve bends.
+    ASSERT_GT(lines.size(), 202u);
     EXPECT_EQ(lines[0], "# f_mhz\treturn_loss_db");
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 1) << lines[i];
@@ -391,7 +398,7 @@ TEST(SweepTest, OnlyNumbers)
     // 50 ohm on 50 ohm is matched at every frequency: no finite return loss anywhere.
     const std::vector<std::string> direct
         = linesOf(run({"--sweep", "50", "0", "50", "0", "1"}).out);
-    ASSERT_EQ(direct.size(), 202u);
+    ASSERT_GT(direct.size(), 100u);
     for (std::size_t i = 1; i < direct.size(); ++i)
         EXPECT_TRUE(direct[i].ends_with("\t")) << direct[i];
 }
@@ -414,7 +421,12 @@ TEST(JsonTest, UnitsInTheObject)
                                 "    \"Zo\": \"ohm\",\n"
                                 "    \"return_loss_db\": \"dB\",\n"
                                 "    \"band_10db_mhz\": \"MHz\",\n"
-                                "    \"band_20db_mhz\": \"MHz\"\n"
+                                "    \"band_20db_mhz\": \"MHz\",\n"
+                                "    \"band_10db_width_hz\": \"Hz\",\n"
+                                "    \"band_20db_width_hz\": \"Hz\",\n"
+                                "    \"smith\": {\n"
+                                "      \"z0\": \"ohm\"\n"
+                                "    }\n"
                                 "  }\n"
                                 "}\n"))
         << r.out;

@@ -17,8 +17,7 @@ using velunor::testing::run;
 // A folder of this process's own: CTest runs the cases in parallel.
 std::string folder()
 {
-    const std::string path
-        = ::testing::TempDir() + "velunor_measured_" + std::to_string(getpid()) + "/";
+    std::string path = ::testing::TempDir() + "velunor_measured_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(path);
     return path;
 }
@@ -26,7 +25,7 @@ std::string folder()
 // A file of the test's folder, written once.
 std::string file(const std::string &name, const std::string &bytes)
 {
-    const std::string path = folder() + name;
+    std::string path = folder() + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -97,10 +96,11 @@ class MeasuredFiles : public ::testing::TestWithParam<Case>
 
 TEST_P(MeasuredFiles, Run)
 {
+    const Case &c = GetParam();
     const std::string good = file("good.s1p", antenna);
     const std::string bad = file("bad.s1p", "# MHz S RI\n3.5 0 0\n3.7 0.2\n");
     std::vector<std::string> arguments;
-    for (std::string argument : GetParam().arguments) {
+    for (std::string argument : c.arguments) {
         if (argument == "@good")
             argument = good;
         else if (argument == "@bad")
@@ -110,17 +110,17 @@ TEST_P(MeasuredFiles, Run)
         arguments.push_back(argument);
     }
     const Outcome r = run(arguments);
-    EXPECT_EQ(r.status, GetParam().status);
-    if (GetParam().out) {
-        EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.status, c.status);
+    if (c.out) {
+        EXPECT_EQ(r.out, c.out);
     } else {
-        const Outcome typed = run(GetParam().typed);
+        const Outcome typed = run(c.typed);
         EXPECT_EQ(typed.status, 0);
         EXPECT_EQ(r.out, typed.out);
     }
-    const std::string err = GetParam().status == 2 && r.err.starts_with("velunor-calc:")
-        ? std::string(GetParam().err) + tryHelp
-        : GetParam().err;
+    const std::string err = c.status == 2 && r.err.starts_with("velunor-calc:")
+        ? std::string(c.err) + tryHelp
+        : c.err;
     // The file names in messages are the file's name without its folder.
     std::string shown = r.err;
     for (std::size_t at; (at = shown.find(folder())) != std::string::npos;)

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <locale>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +39,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadLeadingNumberTest,
     testing::Values(ReadCase {"DesignTime", "50", 50}, ReadCase {"Decimal", "1.23", 1.23},
+        // 2^64 + 1: twenty digits, past what a 64-bit integer holds.
+        ReadCase {"TwentyDigits", "18446744073709551617", 18446744073709551617.0},
         ReadCase {"NegativeExponent", "1E-5", 1e-5}, ReadCase {"PositiveExponent", "5E3", 5000},
         ReadCase {"TrailingPoint", "5.", 5}, ReadCase {"LeadingPoint", ".5", 0.5},
         ReadCase {"SecondPointEnds", "1.2.3", 1.2}, ReadCase {"SignInsideEnds", "5-3", 5},
@@ -115,6 +121,31 @@ TEST(ReadLeadingNumber, NegativeZeroKeepsItsSign)
 TEST(ReadLeadingNumber, LongDigitRunsRoundCorrectly)
 {
     EXPECT_EQ(ReadLeadingNumber("1" + std::string(1000, '0') + "e-1000"), 1.0);
+}
+
+// Short decimals, the usual input, take a path of their own: the same double as the standard
+// library's correctly rounded reading, for every count of digits and every power of ten around
+// where that path ends (17 digits, 2^53, 10^±22).
+TEST(ReadLeadingNumber, SameDoubleAsFromCharsOnShortDecimals)
+{
+    std::mt19937_64 random(20261224);
+    for (int i = 0; i < 300000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 19);
+        std::string text;
+        for (int k = 0; k < digits; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        if (random() % 2 == 0)
+            text.insert(random() % (text.size() + 1), ".");
+        if (random() % 2 == 0)
+            text += "E" + std::to_string(static_cast<int>(random() % 61) - 30);
+        if (text == "." || text.front() == 'E' || text.starts_with(".E"))
+            continue;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(ReadLeadingNumber(text)),
+            std::bit_cast<std::uint64_t>(expected))
+            << text;
+    }
 }
 
 } // namespace

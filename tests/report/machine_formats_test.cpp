@@ -45,7 +45,7 @@ std::vector<std::string> keysOf(const Json &object)
 
 const std::vector<std::string> designKeys {"inputs", "message", "C", "L", "generator_side",
     "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
-    "reliable", "units"};
+    "band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"};
 
 TEST(JsonTest, StartExample)
 {
@@ -99,8 +99,8 @@ TEST(JsonTest, EqualResistancesHaveNoZiOrZo)
     const Json j = jsonOf({"50", "30", "50", "70", "1"});
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
-            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "reliable",
-            "units"}));
+            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "band_10db_width_hz",
+            "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"}));
     EXPECT_EQ(j["message"], noNetwork);
     EXPECT_EQ(j["C"], "0");
     EXPECT_EQ(j["L"], "0");
@@ -329,7 +329,9 @@ TEST(SweepTest, TableOverTheRangeAroundTheDesignFrequency)
         ASSERT_EQ(cells.size(), 2u) << line;
         points.emplace_back(number(cells[0]), number(cells[1]));
     }
-    ASSERT_EQ(points.size(), static_cast<std::size_t>(report::sweepPoints));
+    // The response window's points: more than an even sweep, f among them.
+    ASSERT_GT(points.size(), static_cast<std::size_t>(report::sweepPoints));
+    EXPECT_TRUE(std::ranges::any_of(points, [](const auto &p) { return p.first == 1.0; }));
     EXPECT_LE(points.front().first, 0.5);
     EXPECT_GE(points.back().first, 2.0);
     double best = 0;

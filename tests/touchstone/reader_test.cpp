@@ -69,8 +69,8 @@ const Accepted acceptedFiles[] = {
         2, 50, 2, 0.3, 0.4},
     // Data before any option line is read with the defaults; an option line after it is a later
     // one. (Found by the fuzz target: the unit changed under a point half read.)
-    {"an option line after the data", "a.s1p", "1 1 0\n2\n# MHz S RI R 75\n 0.5 0\n", 2, 50,
-        2000, 0.5 * std::cos(0.0), 0},
+    {"an option line after the data", "a.s1p", "1 1 0\n2\n# MHz S RI R 75\n 0.5 0\n", 2, 50, 2000,
+        0.5, 0},
     {"no final line end", "a.s1p", "# MHz S RI\n1 0.1 0.2", 1, 50, 1, 0.1, 0.2},
     {"a zero frequency", "a.s1p", "# MHz S RI\n0 0.1 0.2\n1 0.3 0.4\n", 2, 50, 1, 0.3, 0.4},
     {"version 2.0", "a.ts",
@@ -110,15 +110,17 @@ void expectPoints(const ReadResult &result, const Accepted &c)
 
 TEST_P(AcceptedFile, GivesItsPoints)
 {
-    expectPoints(parse(GetParam().name, GetParam().bytes), GetParam());
+    const Accepted &c = GetParam();
+    expectPoints(parse(c.name, c.bytes), c);
 }
 
 TEST_P(AcceptedFile, GivesTheSamePointsFedAByteAtATime)
 {
-    Reader reader {GetParam().name};
-    for (char c : GetParam().bytes)
-        reader.feed(std::string_view(&c, 1));
-    expectPoints(reader.finish(), GetParam());
+    const Accepted &c = GetParam();
+    Reader reader {c.name};
+    for (char byte : c.bytes)
+        reader.feed(std::string_view(&byte, 1));
+    expectPoints(reader.finish(), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Touchstone, AcceptedFile, ::testing::ValuesIn(acceptedFiles));
@@ -226,19 +228,21 @@ const Refused refusedFiles[] = {
 
 TEST_P(RefusedFile, SaysWhy)
 {
-    const ReadResult result = parse(GetParam().name, GetParam().bytes);
+    const Refused &c = GetParam();
+    const ReadResult result = parse(c.name, c.bytes);
     EXPECT_FALSE(result.file);
-    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_EQ(result.message, c.message);
 }
 
 TEST_P(RefusedFile, SaysTheSameFedAByteAtATime)
 {
-    Reader reader {GetParam().name};
-    for (char c : GetParam().bytes)
-        reader.feed(std::string_view(&c, 1));
+    const Refused &c = GetParam();
+    Reader reader {c.name};
+    for (char byte : c.bytes)
+        reader.feed(std::string_view(&byte, 1));
     const ReadResult result = reader.finish();
     EXPECT_FALSE(result.file);
-    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_EQ(result.message, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Touchstone, RefusedFile, ::testing::ValuesIn(refusedFiles));

@@ -246,7 +246,8 @@ for version in (1, 2):
 design_file = os.path.join(WORK, "v1-MHz-S-RI-plain.s1p")
 write_file(design_file, freqs, [(antenna(f) - 50) / (antenna(f) + 50) for f in freqs], "MHz",
            "S", "RI", 50.0, 1, "plain")
-RESPONSE_KEYS = {"return_loss_db", "band_10db_mhz", "band_20db_mhz", "load_file", "source_file"}
+RESPONSE_KEYS = {"return_loss_db", "band_10db_mhz", "band_20db_mhz", "band_10db_width_hz",
+                 "band_20db_width_hz", "loaded_q", "smith", "load_file", "source_file"}
 for f in (3.5, 3.61, 3.75, 3.9, 4.0):
     for mode in ("", "--json", "--spice"):
         checks += 1
@@ -344,7 +345,8 @@ for label, arguments, f_design in runs:
     high = min(info["f_max_mhz"] for info in files)
     code, out, err = run("--sweep", *arguments, repr(f_design))
     rows = [line.split("\t") for line in out.splitlines() if not line.startswith("#")]
-    if len(rows) != 201:
+    # The response window's points: more than an even sweep of 201, where the curve bends.
+    if len(rows) < 201:
         fail(f"sweep {label}: {len(rows)} rows ({err!r})")
     for f_text, rl_text in rows:
         checks += 1

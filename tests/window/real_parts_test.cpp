@@ -20,9 +20,9 @@ using namespace velunor::window::testing;
 
 namespace {
 
-const QString startSummary
-    = QString::fromUtf8("Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz; "
-                        "banda a 20 dB: 0.9233–1.096 MHz");
+const QString startSummary = QString::fromUtf8(
+    "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
+    "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
 
 QWidget *responseWindow()
 {

@@ -81,7 +81,7 @@ void TouchstoneActionsTest::cleanup()
 
 QString TouchstoneActionsTest::write(const char *name, const char *bytes)
 {
-    const QString path = m_dir.filePath(QString::fromLatin1(name));
+    QString path = m_dir.filePath(QString::fromLatin1(name));
     std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << bytes;
     return path;
 }
