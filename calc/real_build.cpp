@@ -127,8 +127,10 @@ RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options)
 CircuitModel modelOf(const RealBuild &build)
 {
     CircuitModel model;
-    model.source = terminalPart(build.Zs, build.frequencyMHz);
-    model.load = terminalPart(build.ZL, build.frequencyMHz);
+    model.source = build.source ? build.source : terminalPart(build.Zs, build.frequencyMHz);
+    model.load = build.load ? build.load : terminalPart(build.ZL, build.frequencyMHz);
+    model.lowestMHz = build.lowestMHz;
+    model.highestMHz = build.highestMHz;
     for (const RealPart &part : build.parts)
         place(model, part.role, part.kind, part.value, qualityOf(build, part.kind));
     return model;

@@ -62,6 +62,14 @@ struct RealBuild
     std::vector<RealPart> parts;
     double qL = std::numeric_limits<double>::infinity();
     double qC = std::numeric_limits<double>::infinity();
+    /// The generator at any frequency where it is measured; empty: modelled from Zs at f as the
+    /// response models it.
+    ImpedanceAt source;
+    /// The load at any frequency where it is measured; empty: modelled from ZL at f.
+    ImpedanceAt load;
+    /// Where the build's model is known, MHz: the range a measured generator or load covers.
+    double lowestMHz = 0;
+    double highestMHz = std::numeric_limits<double>::infinity();
 };
 
 /// Takes each part of the built circuit (a wire stays a wire) to the nearest value of its
@@ -70,7 +78,8 @@ struct RealBuild
 RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options);
 
 /// The model of the build: each capacitor of Q qC, each inductor of Q qL (constant-Q: a series
-/// resistance |X|/Q at every frequency), generator and load as the response models them.
+/// resistance |X|/Q at every frequency), generator and load measured where the build has them,
+/// otherwise as the response models them; known over the build's range.
 CircuitModel modelOf(const RealBuild &build);
 
 /// What the build does at its design frequency: return loss, transducer gain, efficiency.

@@ -315,11 +315,6 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
-    // The real build models the generator and the load from their values at f alone.
-    if (!options.build.ideal() && (options.loadFile || options.sourceFile)) {
-        exitCode = usageError("le opzioni dei componenti reali non si usano con --load o --source");
-        return std::nullopt;
-    }
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
@@ -368,6 +363,8 @@ int main(int argc, char **argv)
             texts.at(i) = measured.texts.at(i);
     }
 
+    // The real build takes a measured generator or load from its file at every frequency.
+    const report::DesignOptions design {options->build, measured.terminals};
     switch (options->mode) {
     case Mode::Help:
         write(helpText);
@@ -379,17 +376,14 @@ int main(int argc, char **argv)
         return static_cast<int>(cli::runBatch(
             options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
-        return printTextOrReason(report::summary(texts, options->build));
+        return printTextOrReason(report::summary(texts, design));
     case Mode::Spice:
-        return printTextOrReason(report::netlist(texts, options->build));
+        return printTextOrReason(report::netlist(texts, design));
     case Mode::Sweep:
-        if (measured.terminals.any())
-            return printTextOrReason(report::sweep(texts, measured.terminals));
-        return printTextOrReason(report::sweep(texts, options->build));
+        return printTextOrReason(report::sweep(texts, design));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(measured.terminals.any() ? report::json(texts, evaluation, measured.terminals)
-                                       : report::json(texts, evaluation, options->build));
+        write(report::json(texts, evaluation, design));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

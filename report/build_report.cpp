@@ -181,14 +181,14 @@ std::optional<std::string> readSeed(std::string_view text, std::uint64_t &seed)
         + " non lo è.";
 }
 
-std::optional<BuildFigures> buildFigures(
-    const Evaluation &evaluation, const calc::BuildOptions &options)
+std::optional<BuildFigures> buildFigures(const Evaluation &evaluation,
+    const calc::BuildOptions &options, const MeasuredTerminals &measured)
 {
     const CircuitOrReason built = buildableCircuit(evaluation);
     if (std::holds_alternative<Reason>(built))
         return std::nullopt;
     BuildFigures figures;
-    figures.build = calc::realBuild(std::get<calc::BuiltCircuit>(built), options);
+    figures.build = measuredBuild(std::get<calc::BuiltCircuit>(built), options, measured);
     figures.point = calc::buildOperatingPoint(figures.build);
     figures.tolerance = calc::drawBuilds(figures.build, options);
     return figures;
@@ -368,30 +368,49 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
 
 TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
+    return summary(texts, DesignOptions {options, {}});
+}
+
+TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &options)
+{
     TextOrReason plain = summary(texts);
-    if (std::holds_alternative<Reason>(plain) || options.ideal())
+    if (std::holds_alternative<Reason>(plain) || options.build.ideal())
         return plain;
-    if (const std::optional<BuildFigures> figures = buildFigures(evaluate(texts), options))
+    if (const std::optional<BuildFigures> figures
+        = buildFigures(evaluate(texts), options.build, options.measured))
         std::get<std::string>(plain) += buildLines(*figures);
     return plain;
 }
 
 TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    if (options.ideal())
-        return sweep(texts);
+    return sweep(texts, DesignOptions {options, {}});
+}
+
+TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options)
+{
+    if (options.build.ideal())
+        return sweep(texts, options.measured);
     const CircuitOrReason built = buildableCircuit(evaluate(texts));
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
     // The ideal column as the plain sweep gives it, the real build's over the same range; a
-    // cell without a finite return loss is empty, as in the plain sweep.
+    // cell without a finite return loss is empty, as in the plain sweep. With a measured
+    // generator or load both columns use it, over the range the file covers.
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
-    const calc::Response r = calc::analyseResponse(circuit);
-    const std::vector<calc::ResponsePoint> ideal
-        = calc::sweepResponse(circuit, r.range, sweepPoints);
-    const std::vector<calc::ResponsePoint> real
-        = calc::sweepModel(calc::modelOf(calc::realBuild(circuit, options)), r.range, sweepPoints);
+    std::vector<calc::ResponsePoint> ideal;
+    calc::SweepRange range;
+    if (options.measured.any()) {
+        const calc::CircuitModel model = measuredModel(circuit, options.measured);
+        range = calc::analyseModel(model, circuit.frequencyMHz).range;
+        ideal = calc::sweepModel(model, range, sweepPoints);
+    } else {
+        range = calc::analyseResponse(circuit).range;
+        ideal = calc::sweepResponse(circuit, range, sweepPoints);
+    }
+    const std::vector<calc::ResponsePoint> real = calc::sweepModel(
+        calc::modelOf(measuredBuild(circuit, options.build, options.measured)), range, sweepPoints);
     std::string out = "# f_mhz\treturn_loss_db\tbuild_return_loss_db\n";
     const auto cell = [&out](double dB) {
         out += '\t';

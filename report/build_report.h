@@ -2,6 +2,7 @@
 
 #include "calc/real_build.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 
 #include <optional>
 #include <string>
@@ -34,9 +35,19 @@ struct BuildFigures
     std::optional<calc::ToleranceFigures> tolerance;
 };
 
-/// The build of a designed, buildable evaluation; nothing for any other.
-std::optional<BuildFigures> buildFigures(
-    const Evaluation &evaluation, const calc::BuildOptions &options);
+/// The build of a designed, buildable evaluation, with the measured generator or load where
+/// given (its RL, GT and efficiency at f and its drawn builds over the measured impedance);
+/// nothing for any other evaluation.
+std::optional<BuildFigures> buildFigures(const Evaluation &evaluation,
+    const calc::BuildOptions &options, const MeasuredTerminals &measured = MeasuredTerminals {});
+
+/// What velunor-calc asks of a design beyond its plain texts: how it is built from real parts
+/// and which of its terminals are measured. Either, both or neither.
+struct DesignOptions
+{
+    calc::BuildOptions build;
+    MeasuredTerminals measured;
+};
 
 /// A part's caption as the window and the summary write it: "C lato generatore", "L",
 /// "C lato carico", "-Im(Zs)", "-Im(ZL)".
@@ -74,6 +85,21 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation,
     const calc::BuildOptions &options);
 /// The sweep with a third column, the return loss of the real build.
 TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &options);
+/// As summary(texts, options.build), the build over the measured terminals; its lines at f
+/// are those of the same numbers typed.
+TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &options);
+/// As netlist(texts, options.build). A measured generator or load is written as its impedance
+/// at f (a resistance in series with L or C), with a comment that says the deck holds at f only:
+/// a simulator cannot take the file, and the deck's analysis is at f alone. Without a build,
+/// the deck of the measured design is the plain one.
+TextOrReason netlist(const input::FieldTexts &texts, const DesignOptions &options);
+/// The JSON object with the measured terminals' keys ("source_file", "load_file") and the
+/// "build" object of the build over them.
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const DesignOptions &options);
+/// The sweep over the measured model's range where a terminal is measured, with the real
+/// build's column where a build is asked for.
+TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options);
 /// The batch header with the build's columns.
 std::string batchHeader(const calc::BuildOptions &options);
 /// The batch row with the build's columns; true when the line gave a design.

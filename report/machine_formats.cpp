@@ -217,12 +217,19 @@ std::string json(
 std::string json(
     const input::FieldTexts &texts, const Evaluation &evaluation, const calc::BuildOptions &options)
 {
-    if (options.ideal())
-        return json(texts, evaluation);
-    Json object = designObject(texts, evaluation, MeasuredTerminals {});
+    return json(texts, evaluation, DesignOptions {options, {}});
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const DesignOptions &options)
+{
+    if (options.build.ideal())
+        return json(texts, evaluation, options.measured);
+    Json object = designObject(texts, evaluation, options.measured);
     if (evaluation.designed()) {
-        const std::optional<BuildFigures> figures = buildFigures(evaluation, options);
-        object["build"] = figures ? buildJson(*figures, options) : Json(nullptr);
+        const std::optional<BuildFigures> figures
+            = buildFigures(evaluation, options.build, options.measured);
+        object["build"] = figures ? buildJson(*figures, options.build) : Json(nullptr);
     }
     return jsonText(object);
 }

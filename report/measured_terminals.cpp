@@ -26,6 +26,21 @@ calc::CircuitModel measuredModel(
     return model;
 }
 
+calc::RealBuild measuredBuild(const calc::BuiltCircuit &circuit, const calc::BuildOptions &options,
+    const MeasuredTerminals &measured)
+{
+    calc::RealBuild build = calc::realBuild(circuit, options);
+    // The same terminals and range as the ideal circuit's measured model.
+    const calc::CircuitModel terminals = measuredModel(circuit, measured);
+    if (measured.source)
+        build.source = terminals.source;
+    if (measured.load)
+        build.load = terminals.load;
+    build.lowestMHz = terminals.lowestMHz;
+    build.highestMHz = terminals.highestMHz;
+    return build;
+}
+
 std::optional<calc::Response> response(
     const Evaluation &evaluation, const MeasuredTerminals &measured)
 {

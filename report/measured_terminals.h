@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/circuit_model.h"
+#include "calc/real_build.h"
 #include "report/design_report.h"
 
 #include <cstddef>
@@ -33,6 +34,11 @@ struct MeasuredTerminals
 /// model, known only over the range that every measured terminal covers.
 calc::CircuitModel measuredModel(
     const calc::BuiltCircuit &circuit, const MeasuredTerminals &measured);
+
+/// The real build of the circuit (calc::realBuild) with each measured terminal in place of its
+/// one-element model, known only over the range that every measured terminal covers.
+calc::RealBuild measuredBuild(const calc::BuiltCircuit &circuit, const calc::BuildOptions &options,
+    const MeasuredTerminals &measured);
 
 /// As response(evaluation), over the measured model when a terminal is measured.
 std::optional<calc::Response> response(

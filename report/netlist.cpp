@@ -153,6 +153,19 @@ void appendTerminal(std::string &out, std::string_view name, const Terminal &t,
     }
 }
 
+// A simulator cannot take a measured file: the deck holds the terminal's impedance at f as a
+// resistance and one reactive element, which is the file's impedance at f and nowhere else.
+void appendMeasuredNote(std::string &out, std::string_view who, std::string_view re,
+    std::string_view im, const std::optional<MeasuredTerminal> &terminal)
+{
+    if (!terminal)
+        return;
+    out.append("* ").append(who).append(" misurato: ").append(terminal->path).append(", da ");
+    out.append(number(terminal->lowestMHz)).append(" a ").append(number(terminal->highestMHz));
+    out.append(" MHz. Qui è la sua impedanza alla sola frequenza f, ").append(re);
+    out.append(" in serie con la reattanza ").append(im).append(" a f: la netlist vale solo a f\n");
+}
+
 constexpr std::string_view analysis = R"(.control
 run
 * Zin al morsetto gen, e la perdita di ritorno -20 log10|G| con G = (Zin - Zs*) / (Zin + Zs)
@@ -174,8 +187,8 @@ quit 0
 
 // The deck of a designed, buildable evaluation: with the shown values, or with the real parts
 // of build, a resistor for each lossy part and the load fed through a 0 V source.
-TextOrReason deckOf(
-    const input::FieldTexts &texts, const Evaluation &e, const calc::RealBuild *build)
+TextOrReason deckOf(const input::FieldTexts &texts, const Evaluation &e,
+    const calc::RealBuild *build, const MeasuredTerminals &measured)
 {
 
     const calc::Inputs &in = e.inputs;
@@ -202,6 +215,8 @@ TextOrReason deckOf(
     out.append(" ohm, f = ").append(typed(Field::Frequency)).append(" MHz\n");
     if (d.equalResistances)
         out.append("* ").append(input::noNetworkNeededMessage).append("\n");
+    appendMeasuredNote(out, "Generatore", "Re(Zs)", "Im(Zs)", measured.source);
+    appendMeasuredNote(out, "Carico", "Re(ZL)", "Im(ZL)", measured.load);
 
     out.append("\n* Dal morsetto del generatore (gen) a quello del carico (load); massa 0\n");
     out.append(".subckt velunor_match gen load\n");
@@ -286,19 +301,27 @@ TextOrReason netlist(const input::FieldTexts &texts)
     const Evaluation e = evaluate(texts);
     if (const CircuitOrReason built = buildableCircuit(e); std::holds_alternative<Reason>(built))
         return std::get<Reason>(built);
-    return deckOf(texts, e, nullptr);
+    return deckOf(texts, e, nullptr, MeasuredTerminals {});
 }
 
 TextOrReason netlist(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    if (options.ideal())
+    return netlist(texts, DesignOptions {options, {}});
+}
+
+TextOrReason netlist(const input::FieldTexts &texts, const DesignOptions &options)
+{
+    if (options.build.ideal())
         return netlist(texts);
     const Evaluation e = evaluate(texts);
     const CircuitOrReason built = buildableCircuit(e);
     if (std::holds_alternative<Reason>(built))
         return std::get<Reason>(built);
-    const calc::RealBuild build = calc::realBuild(std::get<calc::BuiltCircuit>(built), options);
-    return deckOf(texts, e, &build);
+    // The parts are those of the build over any measured terminal; the deck writes each
+    // terminal at f.
+    const calc::RealBuild build
+        = measuredBuild(std::get<calc::BuiltCircuit>(built), options.build, options.measured);
+    return deckOf(texts, e, &build, options.measured);
 }
 
 } // namespace velunor::report

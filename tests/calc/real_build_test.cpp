@@ -169,6 +169,41 @@ TEST(Builds, LossesTakePowerAndTheGainStaysBelowZero)
     EXPECT_LT(lossy.gainDb, 0);
 }
 
+// A load measured over frequency: 100·fx + j70·fx² Ω (fx in MHz) is the start example's
+// 100 + j70 Ω at 1 MHz, and 110 + j84.7 Ω at 1.1 MHz, where the typed load's series inductance
+// gives 100 + j77 Ω.
+TEST(Builds, AMeasuredLoadIsTheModelsLoadOverItsRange)
+{
+    BuildOptions o = series(Series::E24, Series::E24);
+    o.qL = 100;
+    o.toleranceCPercent = 5;
+    o.builds = 200;
+    const RealBuild typed = realBuild(startExample(), o);
+    RealBuild measured = typed;
+    measured.load = [](double fx) { return Complex {100 * fx, 70 * fx * fx}; };
+    measured.lowestMHz = 0.8;
+    measured.highestMHz = 1.25;
+
+    const CircuitModel model = modelOf(measured);
+    EXPECT_EQ(model.lowestMHz, 0.8);
+    EXPECT_EQ(model.highestMHz, 1.25);
+    EXPECT_DOUBLE_EQ(model.load(1.1).re, 110);
+    EXPECT_DOUBLE_EQ(model.load(1.1).im, 84.7);
+    EXPECT_DOUBLE_EQ(modelOf(typed).load(1.1).im, 77);
+    EXPECT_EQ(modelOf(typed).lowestMHz, 0);
+    EXPECT_TRUE(std::isinf(modelOf(typed).highestMHz));
+    // The generator is not measured: it stays the typed one.
+    EXPECT_DOUBLE_EQ(model.source(2).im, 60);
+
+    // At f the measured load is the typed one: the same figures, the same drawn builds.
+    const OperatingPoint atF = buildOperatingPoint(measured);
+    EXPECT_EQ(atF.returnLossDb, buildOperatingPoint(typed).returnLossDb);
+    EXPECT_EQ(atF.gainDb, buildOperatingPoint(typed).gainDb);
+    EXPECT_EQ(drawnReturnLosses(measured, o), drawnReturnLosses(typed, o));
+    // Away from f they part.
+    EXPECT_GT(std::fabs(returnLossDb(model, 1.1) - returnLossDb(modelOf(typed), 1.1)), 0.1);
+}
+
 // The definitions of the figures over the drawn return losses: k = ⌈p·N⌉.
 struct RankCase
 {

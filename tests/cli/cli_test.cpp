@@ -191,10 +191,11 @@ const ArgumentCase argumentCases[] = {
         "velunor-calc: Il seme deve essere un intero da 0 a 18446744073709551615; \"-1\" non lo "
         "è.\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
-    {"build_with_a_measured_load", {"--ql", "100", "--load", "load.s1p", "50", "30", "1"}, 2, "",
-        nullptr,
-        "velunor-calc: le opzioni dei componenti reali non si usano con --load o --source\n"
-        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    // The real build takes a measured load: the file is read, and one that is not there is
+    // the message of any --load.
+    {"build_with_a_missing_measured_load",
+        {"--ql", "100", "--load", "no_such_load.s1p", "50", "30", "1"}, 2, "", nullptr,
+        "no_such_load.s1p: il file non si può aprire\n"},
     {"build_option_without_value", {"50", "30", "100", "70", "1", "--ql"}, 2, "", nullptr,
         "velunor-calc: l'opzione --ql vuole un valore\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
