@@ -96,10 +96,8 @@ std::shared_ptr<std::shared_future<QList<QImage>>> offeredImagesInBackground()
 class EyeIconEngine : public QIconEngine
 {
 public:
-    EyeIconEngine()
-        : m_offered(QGuiApplication::platformName() == QLatin1String("xcb")
-                ? offeredImagesInBackground()
-                : nullptr)
+    explicit EyeIconEngine(bool offeredSizesAhead)
+        : m_offered(offeredSizesAhead ? offeredImagesInBackground() : nullptr)
     { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
@@ -134,7 +132,12 @@ private:
 
 QIcon eyeIcon()
 {
-    return QIcon(new EyeIconEngine);
+    return QIcon(new EyeIconEngine(QGuiApplication::platformName() == QLatin1String("xcb")));
+}
+
+QIcon eyeIconDrawnAhead()
+{
+    return QIcon(new EyeIconEngine(true));
 }
 
 } // namespace velunor::window
