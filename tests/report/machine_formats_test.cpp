@@ -44,8 +44,7 @@ std::vector<std::string> keysOf(const Json &object)
 }
 
 const std::vector<std::string> designKeys {"inputs", "message", "C", "L", "generator_side",
-    "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
-    "units"};
+    "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "units"};
 
 TEST(JsonTest, StartExample)
 {
