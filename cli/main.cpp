@@ -329,7 +329,7 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
 }
 
 // A text for standard output, or its message on standard error.
-int printTextOrMessage(const report::TextOrReason &result)
+int printTextOrReason(const report::TextOrReason &result)
 {
     if (const auto *reason = std::get_if<report::Reason>(&result)) {
         printError(reason->message);
@@ -376,11 +376,11 @@ int main(int argc, char **argv)
         return static_cast<int>(cli::runBatch(
             options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
-        return printTextOrMessage(report::summary(texts, design));
+        return printTextOrReason(report::summary(texts, design));
     case Mode::Spice:
-        return printTextOrMessage(report::netlist(texts, design));
+        return printTextOrReason(report::netlist(texts, design));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts, design));
+        return printTextOrReason(report::sweep(texts, design));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
         write(report::json(texts, evaluation, design));

@@ -46,26 +46,24 @@ std::int64_t decimalOrder(std::string_view mantissa, std::string_view exponent)
     return order + (negative ? -exp : exp);
 }
 
-// The value of a mantissa and exponent whose digits make an integer N below 2^53 and whose power
+// The mantissa's digits as an integer, gathered while it is scanned: exact while there are at
+// most 19 of them.
+struct MantissaDigits
+{
+    std::uint64_t n = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+};
+
+// The value of a mantissa and exponent whose digits make an integer N up to 2^53 and whose power
 // of ten e lies within ±22: N × 10^e in one multiplication or division by an exact power of
 // ten, rounded once, as from_chars rounds. Absent for any other number, which from_chars reads.
-std::optional<double> exactShortNumber(std::string_view mantissa, std::string_view exponent)
+std::optional<double> exactShortNumber(const MantissaDigits &mantissa, std::string_view exponent)
 {
     static constexpr std::array<double, 23> powers {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (mantissa.size() > 17 || exponent.size() > 4)
+    if (mantissa.digits > 19 || exponent.size() > 4 || mantissa.n > (std::uint64_t(1) << 53))
         return std::nullopt;
-    std::uint64_t n = 0;
-    int fractionDigits = 0;
-    bool seenPoint = false;
-    for (const char c : mantissa) {
-        if (c == '.') {
-            seenPoint = true;
-            continue;
-        }
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        fractionDigits += seenPoint ? 1 : 0;
-    }
     int e = 0;
     bool negativeExponent = false;
     for (const char c : exponent) {
@@ -74,12 +72,12 @@ std::optional<double> exactShortNumber(std::string_view mantissa, std::string_vi
         else if (isDigit(c))
             e = e * 10 + (c - '0');
     }
-    e = (negativeExponent ? -e : e) - fractionDigits;
-    if (n > (std::uint64_t(1) << 53) || e < -22 || e > 22)
+    e = (negativeExponent ? -e : e) - mantissa.fractionDigits;
+    if (e < -22 || e > 22)
         return std::nullopt;
-    const auto value = static_cast<double>(n);
-    return e >= 0 ? value * powers.at(static_cast<std::size_t>(e))
-                  : value / powers.at(static_cast<std::size_t>(-e));
+    const auto value = static_cast<double>(mantissa.n);
+    return e >= 0 ? value * powers[static_cast<std::size_t>(e)]
+                  : value / powers[static_cast<std::size_t>(-e)];
 }
 
 } // namespace
@@ -96,9 +94,13 @@ double ReadLeadingNumber(std::string_view text)
     const std::size_t mantissaStart = pos;
     bool seenPoint = false;
     bool seenDigit = false;
+    MantissaDigits digits;
     while (pos < text.size()) {
         if (isDigit(text[pos])) {
             seenDigit = true;
+            digits.n = digits.n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+            ++digits.digits;
+            digits.fractionDigits += seenPoint ? 1 : 0;
         } else if (text[pos] == '.' && !seenPoint) {
             seenPoint = true;
         } else {
@@ -125,7 +127,7 @@ double ReadLeadingNumber(std::string_view text)
         }
     }
 
-    if (const std::optional<double> exact = exactShortNumber(mantissa, exponent))
+    if (const std::optional<double> exact = exactShortNumber(digits, exponent))
         return negative ? -*exact : *exact;
     const std::string_view number = text.substr(mantissaStart, pos - mantissaStart);
     double value = 0.0;

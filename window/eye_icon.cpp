@@ -1,5 +1,6 @@
 #include "window/eye_icon.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -75,21 +76,28 @@ QImage eyeImage(const QSize &size)
     return image;
 }
 
+// The offered sizes, drawn on a thread of their own.
+std::shared_ptr<std::shared_future<QList<QImage>>> offeredImagesInBackground()
+{
+    return std::make_shared<std::shared_future<QList<QImage>>>(std::async(std::launch::async, [] {
+        QList<QImage> images;
+        for (const QSize &size : offeredSizes())
+            images.push_back(eyeImage(size));
+        return images;
+    }));
+}
+
 // Draws the eye when the desktop first asks for a size, at that size, so that every size,
-// high-density ones included, is drawn from the vector source. The offered sizes are drawn on a
-// thread of their own from the moment the icon is made, while the window is built: on X they
-// are all needed before the first paint, and drawing them there took 3 ms of the start.
+// high-density ones included, is drawn from the vector source. On X (the xcb platform) every
+// offered size is taken as the window is first shown, before its first paint, and drawing them
+// there took 3 ms of the start: there they are drawn on a thread from the moment the icon is
+// made, while the window is built. Elsewhere nothing asks for them so early, and the thread
+// would only slow the start down.
 class EyeIconEngine : public QIconEngine
 {
 public:
-    EyeIconEngine()
-        : m_offered(
-            std::make_shared<std::shared_future<QList<QImage>>>(std::async(std::launch::async, [] {
-                QList<QImage> images;
-                for (const QSize &size : offeredSizes())
-                    images.push_back(eyeImage(size));
-                return images;
-            })))
+    explicit EyeIconEngine(bool offeredSizesAhead)
+        : m_offered(offeredSizesAhead ? offeredImagesInBackground() : nullptr)
     { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
@@ -102,7 +110,7 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        if (const qsizetype at = offeredSizes().indexOf(size); at >= 0)
+        if (const qsizetype at = offeredSizes().indexOf(size); m_offered && at >= 0)
             return QPixmap::fromImage(m_offered->get().at(at));
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
@@ -116,14 +124,20 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return offeredSizes(); }
 
 private:
-    std::shared_ptr<std::shared_future<QList<QImage>>> m_offered; ///< shared by the clones
+    /// The offered sizes drawn in the background, shared by the clones; null where not drawn so.
+    std::shared_ptr<std::shared_future<QList<QImage>>> m_offered;
 };
 
 } // namespace
 
 QIcon eyeIcon()
 {
-    return QIcon(new EyeIconEngine);
+    return QIcon(new EyeIconEngine(QGuiApplication::platformName() == QLatin1String("xcb")));
+}
+
+QIcon eyeIconDrawnAhead()
+{
+    return QIcon(new EyeIconEngine(true));
 }
 
 } // namespace velunor::window

@@ -9,7 +9,12 @@ namespace velunor::window {
 /// Draws the program's eye in a square of the given side, on a transparent background.
 void drawEye(QPainter &painter, int side);
 
-/// The eye as an icon, drawn on demand at whatever size is asked for.
+/// The eye as an icon, drawn on demand at whatever size is asked for; on X (the xcb platform)
+/// its offered sizes are drawn ahead, on a thread, as eyeIconDrawnAhead() draws them.
 QIcon eyeIcon();
+
+/// The eye as an icon whose offered sizes (16 to 256 pixels) are drawn at once on a thread of
+/// their own; the same pixels as eyeIcon() at every size.
+QIcon eyeIconDrawnAhead();
 
 } // namespace velunor::window
