@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -109,7 +110,14 @@ class ResponseWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        // The window's kept size and place live in the test's own settings, and every run
+        // starts from none: the window opens at the size it is made with.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
+            .remove(QStringLiteral("ResponseWindow"));
+    }
     void init() { m_window = openWindow(); }
     void cleanup()
     {
