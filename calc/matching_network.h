@@ -26,11 +26,23 @@ struct SeriesElement
     double reactance = 0.0; ///< ohms, derived from value
 };
 
+/// How far the computed Zi or Zo may lie from the exact result of the ladder of the designed
+/// reactances, relative to its size, beyond which its five shown digits cannot be trusted.
+inline constexpr double matchCheckTolerance = 1e-6;
+
 /// The impedances that prove the design: Zi should be Zs*, Zo should be ZL*.
 struct MatchCheck
 {
     Complex Zi; ///< seen by the generator, ohms
     Complex Zo; ///< seen by the load, ohms
+    /// A bound on the rounding error of Zi and of Zo, the larger of the two, each as the larger
+    /// error of its two parts over |Zi| or |Zo|: every reciprocal and sum of the two ladders
+    /// adds its rounding, scaled by the magnitudes it meets. +infinity where the ladder loses
+    /// every digit.
+    double relativeErrorBound = 0;
+
+    /// Whether Zi and Zo are known to within matchCheckTolerance, so that they can be shown.
+    bool reliable() const { return relativeErrorBound <= matchCheckTolerance; }
 };
 
 struct Design

@@ -5,6 +5,7 @@
 
 #include "cli/batch.h"
 
+#include "report/build_report.h"
 #include "report/design_report.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ struct Block
     std::string rows;
     bool refused = false; ///< a line was refused or reached a limit
     bool done = false;
+    const calc::BuildOptions *build = nullptr; ///< the real build whose columns each row adds
 };
 
 void makeRows(Block &block)
@@ -145,7 +147,7 @@ void makeRows(Block &block)
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
-        if (!report::appendBatchRow(block.rows, line))
+        if (!report::appendBatchRow(block.rows, line, *block.build))
             block.refused = true;
     }
 }
@@ -156,8 +158,9 @@ void makeRows(Block &block)
 class Pipeline
 {
 public:
-    explicit Pipeline(unsigned workers)
+    Pipeline(unsigned workers, const calc::BuildOptions &build)
         : m_limit(2 * std::size_t(workers))
+        , m_build(&build)
     {
         for (unsigned i = 0; i < workers; ++i)
             m_workers.emplace_back([this] { work(); });
@@ -183,6 +186,7 @@ public:
     {
         std::unique_ptr<Block> block = spareBlock();
         block->lines.assign(lines);
+        block->build = m_build;
         if (m_workers.empty()) {
             makeRows(*block);
             return writeBlock(std::move(block));
@@ -262,6 +266,7 @@ private:
     }
 
     const std::size_t m_limit;
+    const calc::BuildOptions *m_build;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_work; ///< a block is queued, or the workers stop
@@ -364,7 +369,8 @@ unsigned availableProcessors()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs)
+BatchStatus runBatch(
+    const std::vector<std::string_view> &files, unsigned jobs, const calc::BuildOptions &build)
 {
     const std::vector<std::string_view> standardInput {"-"};
     std::vector<Source> sources;
@@ -386,10 +392,10 @@ BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs)
         std::fwrite(line.data(), 1, line.size(), stderr);
         return BatchStatus::Failed;
     };
-    if (!writeOut(report::batchHeader()))
+    if (!writeOut(report::batchHeader(build)))
         return writeError();
     // The main thread reads and writes; with one job it makes the rows too.
-    Pipeline pipeline(jobs > 1 ? jobs : 0);
+    Pipeline pipeline(jobs > 1 ? jobs : 0, build);
     for (Source &source : sources) {
         const ReadEnd end = readSource(source, pipeline);
         if (end == ReadEnd::WriteError)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/real_build.h"
+
 #include <string_view>
 #include <vector>
 
@@ -14,7 +16,8 @@ enum class BatchStatus {
 
 /// Runs `velunor-calc --batch` over the files in order ("-", or no file at all: standard input)
 /// with `jobs` threads (at least 1), writing the header and one row per design line on standard
-/// output, in the order of the lines.
+/// output, in the order of the lines; with a real build that is not ideal, each row adds the
+/// build's columns.
 ///
 /// Every file is opened and its first bytes read before anything is written, so a missing file,
 /// a folder or an unreadable file gives status 2 and an empty standard output. Empty lines and
@@ -22,7 +25,8 @@ enum class BatchStatus {
 /// the first other line of a file is a header, not a design, when it spells the five input
 /// column names. Memory stays bounded: the lines are read in blocks, and at most a few blocks
 /// per thread are in flight.
-BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs);
+BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs,
+    const calc::BuildOptions &build = {});
 
 /// The number of processors, at least 1: the default of --jobs.
 unsigned availableProcessors();

@@ -6,7 +6,10 @@
 // not be taken for options, and every message is Italian.
 
 #include "cli/batch.h"
+#include "cli/measured_files.h"
+#include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 
 #include <algorithm>
 #include <array>
@@ -30,6 +33,9 @@ enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
     = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --load FILE RE_ZS IM_ZS F
+     velunor-calc [--json | --spice | --sweep] --source FILE RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] --source FILE --load FILE F
      velunor-calc --batch [--jobs N] [FILE...]
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
@@ -51,6 +57,24 @@ Opzioni:
                  cominciano con "#" e una prima riga di intestazione sono saltate
   --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
                  processore); le righe di risultati escono nello stesso ordine
+  --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
+                 .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
+  --source FILE  il generatore misurato, da un file Touchstone come per --load
+
+Componenti reali, in ogni modo (senza di esse ogni uscita resta com'è):
+  --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
+                     o E192 (IEC 60063), il valore più vicino in scala logaritmica
+  --series-c SERIE   la serie dei soli condensatori
+  --series-l SERIE   la serie dei soli induttori
+  --pairs            due componenti della serie (condensatori in parallelo, induttori
+                     in serie) dove uno solo si scosta più della tolleranza della serie
+  --ql Q             il fattore di merito degli induttori (resistenza in serie X/Q)
+  --qc Q             il fattore di merito dei condensatori
+  --tolerance-c PCT  la tolleranza dei condensatori, da 0 a 50 %
+  --tolerance-l PCT  la tolleranza degli induttori, da 0 a 50 %
+  --builds N         le realizzazioni estratte con una tolleranza (10000)
+  --seed S           il seme delle estrazioni (1)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -107,7 +131,57 @@ struct Options
     Mode mode = Mode::Summary;
     std::vector<std::string_view> values; ///< the five values, or the files of --batch
     std::optional<unsigned> jobs; ///< --jobs N, for --batch
+    std::optional<std::string_view> sourceFile; ///< --source FILE
+    std::optional<std::string_view> loadFile; ///< --load FILE
+    calc::BuildOptions build;
 };
+
+// The options of the real build that take a value, "--ql 100" or "--ql=100".
+constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
+    "--ql", "--qc", "--tolerance-c", "--tolerance-l", "--builds", "--seed"};
+
+// Reads the value of one build option into options; the message where it is refused.
+std::optional<std::string> readBuildOption(std::string_view name, std::string_view value,
+    calc::BuildOptions &options, std::optional<std::string_view> &bothSeries,
+    std::optional<std::string_view> &seriesC, std::optional<std::string_view> &seriesL)
+{
+    using calc::ElementKind;
+    if (name == "--series")
+        bothSeries = value;
+    else if (name == "--series-c")
+        seriesC = value;
+    else if (name == "--series-l")
+        seriesL = value;
+    else if (name == "--ql")
+        return report::readQuality(value, ElementKind::Inductor, options.qL);
+    else if (name == "--qc")
+        return report::readQuality(value, ElementKind::Capacitor, options.qC);
+    else if (name == "--tolerance-c")
+        return report::readTolerance(value, ElementKind::Capacitor, options.toleranceCPercent);
+    else if (name == "--tolerance-l")
+        return report::readTolerance(value, ElementKind::Inductor, options.toleranceLPercent);
+    else if (name == "--builds")
+        return report::readBuilds(value, options.builds);
+    else if (name == "--seed")
+        return report::readSeed(value, options.seed);
+    // A series is read when every option is in: --series-c and --series-l win over --series.
+    if (value.empty())
+        return "la serie di " + std::string(name) + " non può essere vuota";
+    std::optional<calc::Series> series;
+    return report::readSeries(value, series);
+}
+
+// How many values a run takes, and the usage that names them.
+std::pair<std::size_t, std::string_view> wantedValues(const Options &options)
+{
+    if (options.sourceFile && options.loadFile)
+        return {1, "serve un valore, F"};
+    if (options.loadFile)
+        return {3, "servono tre valori, RE_ZS IM_ZS F"};
+    if (options.sourceFile)
+        return {3, "servono tre valori, RE_ZL IM_ZL F"};
+    return {5, "servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F"};
+}
 
 constexpr unsigned maxJobs = 1024;
 
@@ -140,6 +214,9 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    std::optional<std::string_view> bothSeries;
+    std::optional<std::string_view> seriesC;
+    std::optional<std::string_view> seriesL;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !isOption(argument)) {
@@ -150,7 +227,22 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             optionsEnded = true;
             continue;
         }
-        // --jobs is the one option with a value: "--jobs N" or "--jobs=N".
+        if (argument == "--load" || argument == "--source") {
+            std::optional<std::string_view> &file
+                = argument == "--load" ? options.loadFile : options.sourceFile;
+            if (file) {
+                exitCode = usageError(std::string(argument) + " si può dare una volta sola");
+                return std::nullopt;
+            }
+            if (i + 1 >= argc) {
+                exitCode
+                    = usageError(std::string(argument) + " vuole il nome di un file Touchstone");
+                return std::nullopt;
+            }
+            file = argv[++i];
+            continue;
+        }
+        // --jobs takes its value as "--jobs N" or "--jobs=N".
         if (argument == "--jobs" || argument.starts_with("--jobs=")) {
             const bool joined = argument != "--jobs";
             if (!joined && i + 1 == argc) {
@@ -162,6 +254,28 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             if (!options.jobs) {
                 exitCode = usageError("--jobs vuole un numero intero da 1 a "
                     + std::to_string(maxJobs) + ", non \"" + std::string(count) + "\"");
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (argument == "--pairs") {
+            options.build.pairs = true;
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (const auto message
+                = readBuildOption(name, value, options.build, bothSeries, seriesC, seriesL)) {
+                exitCode = usageError(*message);
                 return std::nullopt;
             }
             continue;
@@ -185,25 +299,37 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.mode = known->second;
         }
     }
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesC);
+    if (bothSeries)
+        report::readSeries(*bothSeries, options.build.seriesL);
+    if (seriesC)
+        report::readSeries(*seriesC, options.build.seriesC);
+    if (seriesL)
+        report::readSeries(*seriesL, options.build.seriesL);
     if (help || version) {
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
+    }
+    if (options.mode == Mode::Batch && (options.loadFile || options.sourceFile)) {
+        exitCode = usageError("--batch non si usa con --load o --source");
+        return std::nullopt;
     }
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
     }
-    if (options.mode != Mode::Batch && options.values.size() != 5) {
-        exitCode
-            = usageError("servono cinque valori, RE_ZS IM_ZS RE_ZL IM_ZL F; ne sono stati dati "
-                + std::to_string(options.values.size()));
+    if (const auto [wanted, usage] = wantedValues(options);
+        options.mode != Mode::Batch && options.values.size() != wanted) {
+        exitCode = usageError(
+            std::string(usage) + "; ne sono stati dati " + std::to_string(options.values.size()));
         return std::nullopt;
     }
     return options;
 }
 
 // A text for standard output, or its message on standard error.
-int printTextOrMessage(const report::TextOrReason &result)
+int printTextOrReason(const report::TextOrReason &result)
 {
     if (const auto *reason = std::get_if<report::Reason>(&result)) {
         printError(reason->message);
@@ -225,7 +351,20 @@ int main(int argc, char **argv)
     input::FieldTexts texts {};
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
+    // With a measured generator or load, its Re and Im come from the file at f.
+    cli::MeasuredRun measured;
+    if (options->sourceFile || options->loadFile) {
+        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        if (!measured.ok) {
+            printError(measured.message);
+            return finish(measured.exitCode);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts.at(i) = measured.texts.at(i);
+    }
 
+    // The real build takes a measured generator or load from its file at every frequency.
+    const report::DesignOptions design {options->build, measured.terminals};
     switch (options->mode) {
     case Mode::Help:
         write(helpText);
@@ -234,17 +373,17 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return static_cast<int>(
-            cli::runBatch(options->values, options->jobs.value_or(cli::availableProcessors())));
+        return static_cast<int>(cli::runBatch(
+            options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
     case Mode::Summary:
-        return printTextOrMessage(report::summary(texts));
+        return printTextOrReason(report::summary(texts, design));
     case Mode::Spice:
-        return printTextOrMessage(report::netlist(texts));
+        return printTextOrReason(report::netlist(texts, design));
     case Mode::Sweep:
-        return printTextOrMessage(report::sweep(texts));
+        return printTextOrReason(report::sweep(texts, design));
     case Mode::Json: {
         const report::Evaluation evaluation = report::evaluate(texts);
-        write(report::json(texts, evaluation));
+        write(report::json(texts, evaluation, design));
         if (!evaluation.designed()) {
             printError(evaluation.message);
             return finish(Refused);

@@ -23,8 +23,10 @@ TextOrReason summary(const input::FieldTexts &texts);
 TextOrReason netlist(const input::FieldTexts &texts);
 
 /// The object of `velunor-calc --json`, with a final newline: the inputs and the message, then
-/// for a designed evaluation the shown texts, the values at full precision, the return loss and
-/// the bands.
+/// for a designed evaluation the shown texts, the values at full precision, the return loss, the
+/// bands, their widths in Hz (`band_10db_width_hz`, `band_20db_width_hz`), the loaded Q
+/// (`loaded_q`) and `smith`: {`z0`: 50, `path`: [re, im] of the reflection coefficient at each
+/// node of the design at f, from the load to the generator}; null where unknown or unbuildable.
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation);
 
 /// The header line of `velunor-calc --batch`, tab-separated, with its newline.
@@ -39,11 +41,12 @@ bool appendBatchRow(std::string &out, std::string_view line);
 /// The message of a batch line with `fields` tab-separated fields instead of five.
 std::string fieldCountMessage(std::size_t fields);
 
-/// How many frequencies `velunor-calc --sweep` lists.
+/// How many evenly spaced frequencies a plain sweep takes.
 inline constexpr int sweepPoints = 201;
 
 /// The table of `velunor-calc --sweep`: frequency in MHz and return loss in dB, tab-separated,
-/// over the range the response is shown over, after a header line starting with "#".
+/// after a header line starting with "#": the points the response window draws, sampled where
+/// the curve bends over the range it is shown over, f and the band edges among them.
 TextOrReason sweep(const input::FieldTexts &texts);
 
 } // namespace velunor::report

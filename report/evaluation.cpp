@@ -71,6 +71,12 @@ Evaluation evaluate(const input::FieldTexts &texts)
     e.outcome = Outcome::Matched;
     e.C = shownText(d.C);
     e.L = shownText(d.L);
+    // Zi and Zo are shown only where their five digits can be trusted.
+    if (!d.match->reliable()) {
+        e.reliable = false;
+        e.message = unreliableCheckMessage;
+        return e;
+    }
     e.Zi = ImpedanceTexts {shownText(d.match->Zi.re), shownText(d.match->Zi.im)};
     e.Zo = ImpedanceTexts {shownText(d.match->Zo.re), shownText(d.match->Zo.im)};
     return e;

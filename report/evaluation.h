@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace velunor::report {
@@ -37,14 +38,22 @@ struct Evaluation
     std::string L; ///< "0" at equal resistances
     std::string generatorSideText; ///< the canceller of Im(Zs); its kind is in design
     std::string loadSideText; ///< the canceller of Im(ZL)
-    std::optional<ImpedanceTexts> Zi; ///< absent at equal resistances
+    std::optional<ImpedanceTexts> Zi; ///< absent at equal resistances, or where not reliable
     std::optional<ImpedanceTexts> Zo;
+    /// Matched only: whether Zi and Zo are known to five digits. Where they are not, their texts
+    /// are absent and the message (unreliableCheckMessage) says why.
+    bool reliable = true;
 
     bool designed() const
     {
         return outcome == Outcome::EqualResistances || outcome == Outcome::Matched;
     }
 };
+
+/// The message of a design whose Zi and Zo cannot be shown to five digits.
+inline constexpr std::string_view unreliableCheckMessage
+    = "Zi e Zo non vengono mostrate: con valori così distanti fra loro gli arrotondamenti del "
+      "calcolo ne alterano già la quinta cifra. I valori degli elementi restano validi.";
 
 /// The field checks, the readings, the design and the result texts of one press of Calcola.
 Evaluation evaluate(const input::FieldTexts &texts);

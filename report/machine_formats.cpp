@@ -1,13 +1,20 @@
 // The formats for scripts: the JSON object, the tab-separated batch rows and the sweep table.
 // Their keys and columns are fixed; the man page of velunor-calc lists them.
 
+#include "report/build_json.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "report/number_text.h"
+
+#include "calc/adaptive_sweep.h"
+#include "calc/smith.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace velunor::report {
 
@@ -79,14 +86,71 @@ Json units()
     for (const std::string_view key : inputKeys)
         inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
     return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
-        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"}};
+        {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"},
+        {"band_10db_width_hz", "Hz"}, {"band_20db_width_hz", "Hz"}, {"smith", {{"z0", "ohm"}}}};
 }
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
 
+Json measuredFile(const MeasuredTerminal &terminal)
+{
+    return Json {{"path", terminal.path}, {"points", terminal.points},
+        {"f_min_mhz", terminal.lowestMHz}, {"f_max_mhz", terminal.highestMHz},
+        {"re", terminal.atDesign.re}, {"im", terminal.atDesign.im}};
+}
+
+// The reference impedance of the Smith path in the JSON object, ohms.
+constexpr double smithReference = 50.0;
+
+// The model the response window shows: the circuit as built, over the measured generator or
+// load where there is one.
+std::optional<calc::CircuitModel> shownModel(
+    const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    const auto *circuit = std::get_if<calc::BuiltCircuit>(&built);
+    if (!circuit)
+        return std::nullopt;
+    return measured.any() ? measuredModel(*circuit, measured) : calc::modelOf(*circuit);
+}
+
+// The figures of the response window: the band widths from edges closed in on, the loaded Q and
+// the reflection coefficient at each node of the path at f, from the load to the generator.
+void addResponseFigures(
+    Json &object, const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    const std::optional<calc::CircuitModel> model = shownModel(evaluation, measured);
+    if (!model) {
+        for (const char *key : {"band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith"})
+            object[key] = nullptr;
+        return;
+    }
+    const double f = evaluation.inputs.frequencyMHz;
+    const calc::Response r = calc::refinedModelResponse(*model, f);
+    object["band_10db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band10dB));
+    object["band_20db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band20dB));
+    object["loaded_q"] = optionalNumber(calc::loadedQ(f, r));
+    const std::vector<calc::SmithNode> nodes = calc::modelPath(*model, f, smithReference);
+    Json path = Json::array();
+    std::transform(
+        nodes.begin(), nodes.end(), std::back_inserter(path), [](const calc::SmithNode &node) {
+            return Json::array({node.reflection.re, node.reflection.im});
+        });
+    object["smith"] = Json {{"z0", smithReference}, {"path", path}};
+}
+
 } // namespace
 
 std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
+{
+    return json(texts, evaluation, MeasuredTerminals {});
+}
+
+namespace {
+
+// The object of every key but the real build's.
+Json designObject(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
 {
     const Evaluation &e = evaluation;
     Json object;
@@ -111,25 +175,70 @@ std::string json(const input::FieldTexts &texts, const Evaluation &evaluation)
         values["L"] = matched ? d.L : 0.0;
         values["generator_side"] = unsignedZero(d.generatorSide.value);
         values["load_side"] = unsignedZero(d.loadSide.value);
-        if (d.match) {
+        if (d.match && e.reliable) {
             values["Zi"] = impedanceValue(d.match->Zi);
             values["Zo"] = impedanceValue(d.match->Zo);
         }
-        const std::optional<calc::Response> r = response(e);
+        const std::optional<calc::Response> r = response(e, measured);
         object["return_loss_db"] = r ? decibels(r->returnLossAtDesignDb) : Json(nullptr);
         object["band_10db_mhz"] = r ? band(r->band10dB) : Json(nullptr);
         object["band_20db_mhz"] = r ? band(r->band20dB) : Json(nullptr);
+        addResponseFigures(object, e, measured);
+        // Whether Zi and Zo are known to five digits; where not, they are left out.
+        object["reliable"] = e.reliable;
         object["units"] = units();
     }
-    // Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+    for (const auto &[key, terminal] :
+        {std::pair {"source_file", &measured.source}, std::pair {"load_file", &measured.load}}) {
+        if (!*terminal)
+            continue;
+        object[key] = measuredFile(**terminal);
+        if (object.contains("units"))
+            object["units"][key]
+                = Json {{"f_min_mhz", "MHz"}, {"f_max_mhz", "MHz"}, {"re", "ohm"}, {"im", "ohm"}};
+    }
+    return object;
+}
+
+// Field texts are bytes as typed; a sequence that is not UTF-8 is replaced, never thrown.
+std::string jsonText(const Json &object)
+{
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const MeasuredTerminals &measured)
+{
+    return jsonText(designObject(texts, evaluation, measured));
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const calc::BuildOptions &options)
+{
+    return json(texts, evaluation, DesignOptions {options, {}});
+}
+
+std::string json(
+    const input::FieldTexts &texts, const Evaluation &evaluation, const DesignOptions &options)
+{
+    if (options.build.ideal())
+        return json(texts, evaluation, options.measured);
+    Json object = designObject(texts, evaluation, options.measured);
+    if (evaluation.designed()) {
+        const std::optional<BuildFigures> figures
+            = buildFigures(evaluation, options.build, options.measured);
+        object["build"] = figures ? buildJson(*figures, options.build) : Json(nullptr);
+    }
+    return jsonText(object);
 }
 
 std::string_view batchHeader()
 {
     return "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
            "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-           "band_10db_high\tband_20db_low\tband_20db_high\n";
+           "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 }
 
 std::string fieldCountMessage(std::size_t fields)
@@ -164,20 +273,20 @@ bool appendBatchRow(std::string &out, std::string_view line)
     }
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
-        out.append("\t\t\t\t\t\n");
+        out.append("\t\t\t\t\t\t\n");
         return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
-        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\n");
+        out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
         return false;
     }
     const std::optional<calc::Response> r = response(e);
     // The rest of the row is written in place through one cursor: its length is bounded by the
     // message, eight shown texts of at most 16 characters, two kinds, five numbers and the tabs.
     const std::size_t start = out.size();
-    out.resize(start + e.message.size() + 8 * 16 + 2 * 9 + 5 * maxShortestLength + 32);
+    out.resize(start + e.message.size() + 8 * 16 + 2 * 9 + 5 * maxShortestLength + 7 + 32);
     char *p = out.data() + start;
     const auto put = [&p](std::string_view text) {
         std::memcpy(p, text.data(), text.size());
@@ -218,23 +327,34 @@ bool appendBatchRow(std::string &out, std::string_view line)
     } else {
         put("\t\t\t\t");
     }
-    *p++ = '\n';
+    put(e.reliable ? "\ttrue\n" : "\tfalse\n");
     out.resize(static_cast<std::size_t>(p - out.data()));
     return true;
 }
 
 TextOrReason sweep(const input::FieldTexts &texts)
 {
+    return sweep(texts, MeasuredTerminals {});
+}
+
+TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &measured)
+{
     const CircuitOrReason built = buildableCircuit(evaluate(texts));
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
     const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
-    const calc::Response r = calc::analyseResponse(circuit);
+    // The points the response window draws: sampled where the curve bends, with f, the band
+    // edges and the highest return loss among them.
+    const calc::CircuitModel model
+        = measured.any() ? measuredModel(circuit, measured) : calc::modelOf(circuit);
+    const double f = circuit.frequencyMHz;
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(model, f, calc::refinedModelResponse(model, f));
     std::string out = "# f_mhz\treturn_loss_db\n";
     // Only numbers are written: a perfect match (no finite return loss) leaves its cell empty, as
     // the batch rows do, and a frequency past the doubles leaves its row out.
-    for (const calc::ResponsePoint &point : calc::sweepResponse(circuit, r.range, sweepPoints)) {
+    for (const calc::ResponsePoint &point : points) {
         if (!std::isfinite(point.frequencyMHz))
             continue;
         appendShortest(out, point.frequencyMHz);

@@ -2,6 +2,7 @@
 // the window shows them, between a generator and a load that give Zs and ZL at f.
 
 #include "input/messages.h"
+#include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/number_text.h"
 
@@ -53,14 +54,54 @@ bool isWire(const calc::SeriesElement &element)
     return element.value == 0;
 }
 
+// The element of a real part in SPICE's units ("5100p", "11u"), and, for a lossy part, the
+// resistance |X|/Q it has at f in series after it, through the node name + "r".
+void appendRealElement(std::string &out, std::string_view name, const calc::RealPart &part,
+    const calc::RealBuild &build, std::string_view from, std::string_view to)
+{
+    const bool capacitor = part.kind == calc::ElementKind::Capacitor;
+    const double q = capacitor ? build.qC : build.qL;
+    const double resistance = (capacitor ? calc::capacitorPart(part.value, q)
+                                         : calc::inductorPart(part.value, q))(build.frequencyMHz)
+                                  .re;
+    const bool lossy = resistance > 0;
+    const std::string inner = std::string(name) + "r";
+    out.append(boughtText(part)).append(", ").append(errorText(part.errorPercent));
+    out.append(lossy ? ", Q " + number(q) : std::string()).append("\n");
+    out.append(name).append(" ").append(from).append(" ").append(lossy ? inner : to).append(" ");
+    out.append(number(part.value)).append(capacitor ? "p\n" : "u\n");
+    if (lossy) {
+        out.append("R").append(name).append(" ").append(inner).append(" ").append(to).append(" ");
+        out.append(number(resistance)).append("\n");
+    }
+}
+
+// The real part of a role, where the build has one.
+const calc::RealPart *partOf(const calc::RealBuild *build, calc::PartRole role)
+{
+    if (!build)
+        return nullptr;
+    const auto found = std::ranges::find_if(
+        build->parts, [&](const calc::RealPart &part) { return part.role == role; });
+    return found == build->parts.end() ? nullptr : &*found;
+}
+
 // One series element of the subcircuit, or nothing for a wire.
 void appendSeriesElement(std::string &out, std::string_view name, std::string_view side,
     const calc::SeriesElement &element, const std::string &shown, std::string_view from,
-    std::string_view to)
+    std::string_view to, const calc::RealBuild *build, calc::PartRole role)
 {
     if (isWire(element))
         return;
     const bool capacitor = element.kind == calc::ElementKind::Capacitor;
+    if (const calc::RealPart *part = partOf(build, role)) {
+        out.append("* ").append(side).append(
+            capacitor ? ": condensatore in serie da " : ": induttore in serie da ");
+        out.append(shown).append(capacitor ? " pF calcolati; " : " uH calcolati; ");
+        appendRealElement(
+            out, std::string(capacitor ? "C" : "L") + std::string(name), *part, *build, from, to);
+        return;
+    }
     out.append("* ").append(side).append(
         capacitor ? ": condensatore in serie da " : ": induttore in serie da ");
     out.append(shown).append(capacitor ? " pF\n" : " uH\n");
@@ -112,6 +153,19 @@ void appendTerminal(std::string &out, std::string_view name, const Terminal &t,
     }
 }
 
+// A simulator cannot take a measured file: the deck holds the terminal's impedance at f as a
+// resistance and one reactive element, which is the file's impedance at f and nowhere else.
+void appendMeasuredNote(std::string &out, std::string_view who, std::string_view re,
+    std::string_view im, const std::optional<MeasuredTerminal> &terminal)
+{
+    if (!terminal)
+        return;
+    out.append("* ").append(who).append(" misurato: ").append(terminal->path).append(", da ");
+    out.append(number(terminal->lowestMHz)).append(" a ").append(number(terminal->highestMHz));
+    out.append(" MHz. Qui è la sua impedanza alla sola frequenza f, ").append(re);
+    out.append(" in serie con la reattanza ").append(im).append(" a f: la netlist vale solo a f\n");
+}
+
 constexpr std::string_view analysis = R"(.control
 run
 * Zin al morsetto gen, e la perdita di ritorno -20 log10|G| con G = (Zin - Zs*) / (Zin + Zs)
@@ -131,13 +185,11 @@ quit 0
 .end
 )";
 
-} // namespace
-
-TextOrReason netlist(const input::FieldTexts &texts)
+// The deck of a designed, buildable evaluation: with the shown values, or with the real parts
+// of build, a resistor for each lossy part and the load fed through a 0 V source.
+TextOrReason deckOf(const input::FieldTexts &texts, const Evaluation &e,
+    const calc::RealBuild *build, const MeasuredTerminals &measured)
 {
-    const Evaluation e = evaluate(texts);
-    if (const CircuitOrReason built = buildableCircuit(e); std::holds_alternative<Reason>(built))
-        return std::get<Reason>(built);
 
     const calc::Inputs &in = e.inputs;
     const calc::Design &d = e.design;
@@ -163,6 +215,8 @@ TextOrReason netlist(const input::FieldTexts &texts)
     out.append(" ohm, f = ").append(typed(Field::Frequency)).append(" MHz\n");
     if (d.equalResistances)
         out.append("* ").append(input::noNetworkNeededMessage).append("\n");
+    appendMeasuredNote(out, "Generatore", "Re(Zs)", "Im(Zs)", measured.source);
+    appendMeasuredNote(out, "Carico", "Re(ZL)", "Im(ZL)", measured.load);
 
     out.append("\n* Dal morsetto del generatore (gen) a quello del carico (load); massa 0\n");
     out.append(".subckt velunor_match gen load\n");
@@ -171,20 +225,34 @@ TextOrReason netlist(const input::FieldTexts &texts)
     const std::string_view first = isWire(d.generatorSide) ? "gen"
         : noPi && isWire(d.loadSide)                       ? "load"
                                                            : "n1";
-    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSideText, "gen", first);
+    appendSeriesElement(out, "ZS", "-Im(Zs)", d.generatorSide, e.generatorSideText, "gen", first,
+        build, calc::PartRole::GeneratorSide);
     std::string_view last = first;
     if (!noPi) {
         last = isWire(d.loadSide) ? "load" : "n2";
-        const std::string c = siValue(e.C, -12);
-        out.append("* C in parallelo da ").append(e.C).append(" pF\n");
-        out.append("C1 ").append(first).append(" 0 ").append(c).append("\n");
-        out.append("* L in serie da ").append(e.L).append(" uH\n");
-        out.append("L1 ").append(first).append(" ").append(last).append(" ");
-        out.append(siValue(e.L, -6)).append("\n");
-        out.append("* C in parallelo da ").append(e.C).append(" pF\n");
-        out.append("C2 ").append(last).append(" 0 ").append(c).append("\n");
+        const calc::RealPart *c1 = partOf(build, calc::PartRole::CapacitorAtGenerator);
+        const calc::RealPart *l1 = partOf(build, calc::PartRole::Inductor);
+        const calc::RealPart *c2 = partOf(build, calc::PartRole::CapacitorAtLoad);
+        if (c1 && l1 && c2) {
+            out.append("* C in parallelo da ").append(e.C).append(" pF calcolati; ");
+            appendRealElement(out, "C1", *c1, *build, first, "0");
+            out.append("* L in serie da ").append(e.L).append(" uH calcolati; ");
+            appendRealElement(out, "L1", *l1, *build, first, last);
+            out.append("* C in parallelo da ").append(e.C).append(" pF calcolati; ");
+            appendRealElement(out, "C2", *c2, *build, last, "0");
+        } else {
+            const std::string c = siValue(e.C, -12);
+            out.append("* C in parallelo da ").append(e.C).append(" pF\n");
+            out.append("C1 ").append(first).append(" 0 ").append(c).append("\n");
+            out.append("* L in serie da ").append(e.L).append(" uH\n");
+            out.append("L1 ").append(first).append(" ").append(last).append(" ");
+            out.append(siValue(e.L, -6)).append("\n");
+            out.append("* C in parallelo da ").append(e.C).append(" pF\n");
+            out.append("C2 ").append(last).append(" 0 ").append(c).append("\n");
+        }
     }
-    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSideText, last, "load");
+    appendSeriesElement(out, "ZL", "-Im(ZL)", d.loadSide, e.loadSideText, last, "load", build,
+        calc::PartRole::LoadSide);
     // Two wires and no pi: the generator's terminal is the load's.
     if (noPi && isWire(d.generatorSide) && isWire(d.loadSide))
         out.append("* collegamento diretto\nVWIRE gen load 0\n");
@@ -195,13 +263,65 @@ TextOrReason netlist(const input::FieldTexts &texts)
     appendTerminal(out, "GEN", generator, "src", "g1", "gen");
     out.append("XMATCH gen load velunor_match\n");
     out.append("* Carico: Re(ZL) in serie con la reattanza Im(ZL) a f\n");
-    appendTerminal(out, "LOAD", load, "load", "l1", "0");
+    if (build) {
+        out.append("* VLOADI misura la corrente nel carico\nVLOADI load lm 0\n");
+        appendTerminal(out, "LOAD", load, "lm", "l1", "0");
+    } else {
+        appendTerminal(out, "LOAD", load, "load", "l1", "0");
+    }
 
     out.append("\n* Analisi AC alla frequenza f; il circuito è lineare, senza punto di lavoro\n");
     out.append(".options noopac\n");
     out.append(".ac lin 1 ").append(hertz).append(" ").append(hertz).append("\n");
-    out.append(analysis);
+    if (!build) {
+        out.append(analysis);
+        return out;
+    }
+    // Before "quit": the transducer gain, 4·Re(Zs)·Re(ZL)·|I_load|² for the 1 V source, and the
+    // efficiency, the power into the load over the power into the network.
+    const std::string_view plain = analysis;
+    const std::size_t quit = plain.find("quit 0");
+    out.append(plain.substr(0, quit));
+    out.append("* Guadagno di trasduttore e rendimento\n");
+    out.append("let iload = mag(i(vloadi))\n");
+    out.append("let pload = ").append(load.resistance).append(" * iload * iload\n");
+    out.append("let gain_db = 10 * log10(4 * ").append(generator.resistance);
+    out.append(" * pload)\n");
+    out.append("let pin = real(v(gen)) * real(-i(vs)) + imag(v(gen)) * imag(-i(vs))\n");
+    out.append("let efficiency = pload / pin\n");
+    out.append("print gain_db efficiency\n");
+    out.append(plain.substr(quit));
     return out;
+}
+
+} // namespace
+
+TextOrReason netlist(const input::FieldTexts &texts)
+{
+    const Evaluation e = evaluate(texts);
+    if (const CircuitOrReason built = buildableCircuit(e); std::holds_alternative<Reason>(built))
+        return std::get<Reason>(built);
+    return deckOf(texts, e, nullptr, MeasuredTerminals {});
+}
+
+TextOrReason netlist(const input::FieldTexts &texts, const calc::BuildOptions &options)
+{
+    return netlist(texts, DesignOptions {options, {}});
+}
+
+TextOrReason netlist(const input::FieldTexts &texts, const DesignOptions &options)
+{
+    if (options.build.ideal())
+        return netlist(texts);
+    const Evaluation e = evaluate(texts);
+    const CircuitOrReason built = buildableCircuit(e);
+    if (std::holds_alternative<Reason>(built))
+        return std::get<Reason>(built);
+    // The parts are those of the build over any measured terminal; the deck writes each
+    // terminal at f.
+    const calc::RealBuild build
+        = measuredBuild(std::get<calc::BuiltCircuit>(built), options.build, options.measured);
+    return deckOf(texts, e, &build, options.measured);
 }
 
 } // namespace velunor::report

@@ -109,6 +109,20 @@ constexpr std::array<std::pair<const char *, const char *>, 5> captionedFields {
     {"Label5", "Text5"},
 }};
 
+// Each result box and the caption that labels it.
+constexpr std::array<std::pair<const char *, const char *>, 10> captionedBoxes {{
+    {"Label9", "Label8"},
+    {"Label11", "Label10"},
+    {"Label12", "Label6"},
+    {"Label14", "Label7"},
+    {"Label16", "Label13"},
+    {"Label18", "Label15"},
+    {"Label26", "Label24"},
+    {"Label27", "Label25"},
+    {"Label38", "Label36"},
+    {"Label42", "Label37"},
+}};
+
 QLabel *createLabel(Look look, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -215,14 +229,24 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
 
 void linkCaptions(QWidget &window)
 {
-    // A caption without "&" takes no access key: the buddy only tells a screen reader which field
-    // the caption labels.
-    for (const auto &[caption, field] : captionedFields) {
+    // A caption without "&" takes no access key: the buddy only tells a screen reader which
+    // control the caption labels. A screen reader names a labelled control by its label, so the
+    // caption speaks the quantity with its unit ("Re(Zs), ohm"), as the control itself does.
+    const auto link = [&window](const char *caption, const char *control) {
         auto *label = window.findChild<QLabel *>(QString::fromLatin1(caption));
-        auto *edit = window.findChild<QLineEdit *>(QString::fromLatin1(field));
-        if (!label || !edit)
-            qFatal("Form1 has no caption %s for its field %s", caption, field);
-        label->setBuddy(edit);
+        auto *widget = window.findChild<QWidget *>(QString::fromLatin1(control));
+        if (!label || !widget)
+            qFatal("Form1 has no caption %s for its control %s", caption, control);
+        label->setBuddy(widget);
+        return std::pair(label, widget);
+    };
+    for (const auto &[caption, field] : captionedFields) {
+        const auto [label, edit] = link(caption, field);
+        label->setAccessibleName(edit->accessibleName());
+    }
+    for (const auto &[caption, box] : captionedBoxes) {
+        const auto [label, result] = link(caption, box);
+        label->setAccessibleName(result->accessibleDescription());
     }
 }
 

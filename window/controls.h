@@ -58,7 +58,8 @@ QFont windowFont();
 /// Makes the control of a row as a child of parent, with its look, text, place and size.
 QWidget *createControl(const ControlRow &row, QWidget *parent);
 
-/// Once every control exists: ties each input field's caption to its field, for screen readers.
+/// Once every control exists: ties each input field's and each result box's caption to it, for
+/// screen readers, and gives the caption the control's spoken name with its unit.
 void linkCaptions(QWidget &window);
 
 } // namespace velunor::window

@@ -82,7 +82,7 @@ void addCopyMenu(QLabel &box)
         copy->setEnabled(!box.text().isEmpty());
         QAction *selectAll
             = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), &box,
-                [&box] { box.setSelection(0, static_cast<int>(box.text().size())); });
+                [&box] { selectWholeValue(box); });
         selectAll->setObjectName(QStringLiteral("select-all"));
         selectAll->setEnabled(!box.text().isEmpty());
         menu.exec(box.mapToGlobal(pos));

@@ -2,11 +2,13 @@
 
 #include "calc/matching_network.h"
 #include "report/design_report.h"
+#include "report/measured_terminals.h"
 #include "window/controls.h"
 #include "window/design_actions.h"
 #include "window/eye_icon.h"
 #include "window/response_window.h"
 #include "window/result_display.h"
+#include "window/touchstone_actions.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -105,6 +107,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A click gives the box the focus for Ctrl+C; the Tab key still passes it by.
     for (QLabel *box : resultBoxes()) {
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        selectWholeValueOnDoubleClick(*box);
         addCopyMenu(*box);
     }
 
@@ -118,6 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
         control<QPushButton>(*this, "Command2"), &QPushButton::clicked, this, &MainWindow::reset);
     connect(control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &QWidget::close);
     addDesignActions(*this, *control<QWidget>(*this, "Image1"));
+    m_touchstone = new TouchstoneActions(*this, *control<QWidget>(*this, "Image1"));
 
     // The Load event: the cancelling elements stay hidden until a run shows one per side.
     for (const char *name : hiddenAtStart)
@@ -147,6 +151,9 @@ void MainWindow::calculate()
     const FieldTextStore typed = fieldTexts();
     const report::Evaluation run = report::evaluate(viewOf(typed));
     if (!run.designed()) {
+        // The response window no longer shows a current design.
+        if (m_response)
+            m_response->showNoDesign();
         ShowMessage(this, QString::fromStdString(run.message));
         return;
     }
@@ -162,6 +169,10 @@ void MainWindow::calculate()
         ShowResult(m_imZi, run.Zi->im);
         ShowResult(m_reZo, run.Zo->re);
         ShowResult(m_imZo, run.Zo->im);
+    } else if (!run.reliable) {
+        // Values that cannot be shown to five digits are not shown at all; the message says why.
+        for (QLabel *box : {m_reZi, m_imZi, m_reZo, m_imZo})
+            box->clear();
     }
     updateResponse(run);
     if (!run.message.empty())
@@ -175,6 +186,8 @@ void MainWindow::reset()
     // The ten result boxes, in this order, whether shown or hidden.
     for (QLabel *box : resultBoxes())
         box->clear();
+    if (m_response)
+        m_response->showNoDesign();
 }
 
 void MainWindow::showResponse()
@@ -185,9 +198,12 @@ void MainWindow::showResponse()
         ShowMessage(this, QString::fromStdString(reason->message));
         return;
     }
-    if (!m_response)
+    if (!m_response) {
         m_response = std::make_unique<ResponseWindow>();
-    m_response->showCircuit(std::get<calc::BuiltCircuit>(built));
+        // The window's shortcuts (Ctrl+R, Ctrl+Shift+C, Ctrl+Shift+N) work from it too.
+        m_response->addActions(actions());
+    }
+    showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();
     m_response->activateWindow();
@@ -202,7 +218,18 @@ void MainWindow::updateResponse(const report::Evaluation &run)
     if (const auto *reason = std::get_if<report::Reason>(&built))
         m_response->showUnavailable(QString::fromStdString(reason->message));
     else
-        m_response->showCircuit(std::get<calc::BuiltCircuit>(built));
+        showOnResponse(std::get<calc::BuiltCircuit>(built));
+}
+
+void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
+{
+    const MeasuredUse use = m_touchstone->state().use(fieldTexts());
+    const QString note = QString::fromStdString(use.note);
+    if (use.terminals.any())
+        m_response->showModel(
+            report::measuredModel(circuit, use.terminals), circuit.frequencyMHz, note);
+    else
+        m_response->showCircuit(circuit, note);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -15,7 +15,8 @@ class QPushButton;
 
 namespace velunor::calc {
 enum class ElementKind;
-}
+struct BuiltCircuit;
+} // namespace velunor::calc
 
 namespace velunor::report {
 struct Evaluation;
@@ -24,6 +25,7 @@ struct Evaluation;
 namespace velunor::window {
 
 class ResponseWindow;
+class TouchstoneActions;
 
 /// The texts of the five fields as typed, UTF-8, in the order of input::Field.
 using FieldTextStore = std::array<std::string, 5>;
@@ -70,12 +72,18 @@ public:
     /// The texts of the five fields as typed.
     FieldTextStore fieldTexts() const;
 
+    /// The actions that load a side's impedance from a Touchstone file.
+    TouchstoneActions &touchstoneActions() const { return *m_touchstone; }
+
 protected:
     /// The response window goes with this one: closing Form1 ends the program.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void updateResponse(const report::Evaluation &run);
+    /// Draws the circuit in the response window, with a measured side where its fields still
+    /// hold what its file gave.
+    void showOnResponse(const calc::BuiltCircuit &circuit);
     /// The ten result boxes in the order Reset empties them.
     std::array<QLabel *, 10> resultBoxes() const;
     /// Shows the group of the canceller's kind with its text and hides the other kind's.
@@ -92,6 +100,7 @@ private:
     QLabel *m_reZo = nullptr;
     QLabel *m_imZo = nullptr;
     std::unique_ptr<ResponseWindow> m_response; ///< made when first opened
+    TouchstoneActions *m_touchstone = nullptr; ///< a child of this window
 };
 
 } // namespace velunor::window

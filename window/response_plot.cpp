@@ -1,22 +1,25 @@
 #include "window/response_plot.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 
 namespace velunor::window {
 
 namespace {
 
-const QColor curveColour(0, 60, 170);
 const QColor gridColour(222, 222, 222);
 const QColor minorGridColour(240, 240, 240);
 const QColor designColour(200, 0, 0);
+const QColor bandShade(255, 160, 40, 40);
+const QColor pointerColour(120, 120, 120);
 
 struct Level
 {
@@ -30,88 +33,334 @@ const std::array levels {
     Level {20.0, "20 dB", QColor(0, 135, 60)},
 };
 
-constexpr int tickLength = 5;
-constexpr int gap = 6;
+constexpr double tickLength = 5;
+constexpr double gap = 6;
+// The narrowest view, as a share of its frequency: finer than any band the analysis finds.
+constexpr double narrowestLogSpan = 1e-9;
 
-// The return loss the axis reaches, in dB: the best of the curve rounded up to a 10 dB step,
+double logOf(double mhz)
+{
+    return std::log10(mhz);
+}
+
+// The return loss the axis reaches, in dB: the best of the curves rounded up to a 10 dB step,
 // between 30 dB (so both levels are always in sight) and 60 dB (so a near-perfect match does not
 // squeeze the bands into the bottom of the plot). Higher values are drawn at the top.
-double axisTopDb(std::span<const calc::ResponsePoint> points)
+double topOf(const std::vector<PlotCurve> &curves)
 {
     double best = 0.0;
-    for (const calc::ResponsePoint &p : points) {
-        if (std::isfinite(p.returnLossDb))
-            best = std::max(best, p.returnLossDb);
-        else if (p.returnLossDb > 0)
-            best = HUGE_VAL;
-    }
+    for (const PlotCurve &c : curves)
+        for (const calc::ResponsePoint &p : c.points)
+            best = std::max(best, std::isnan(p.returnLossDb) ? 0.0 : p.returnLossDb);
+    if (std::isinf(best))
+        return 60.0;
     return std::clamp(std::ceil(best / 10.0) * 10.0, 30.0, 60.0);
 }
 
-// The frequencies of the labelled ticks: the densest of these steps per decade that fits the
-// width, every few decades where even one per decade is too many.
-const std::array<std::vector<double>, 4> tickSteps {
-    std::vector<double> {1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 9},
-    std::vector<double> {1, 2, 3, 4, 5, 6, 7, 8, 9},
-    std::vector<double> {1, 2, 5},
-    std::vector<double> {1},
-};
-
-std::vector<double> frequencyTicks(
-    calc::SweepRange range, int most, std::span<const std::vector<double>> steps = tickSteps)
+QString shortNumber(double value, int digits)
 {
-    const int first = static_cast<int>(std::floor(std::log10(range.lowMHz)));
-    const int last = static_cast<int>(std::ceil(std::log10(range.highMHz)));
-    const auto inRange = [&](double v) {
-        return v >= range.lowMHz * (1 - 1e-9) && v <= range.highMHz * (1 + 1e-9);
-    };
-    std::vector<double> ticks;
-    for (const std::vector<double> &mantissas : steps) {
-        ticks.clear();
-        for (int decade = first; decade <= last; ++decade)
-            for (double m : mantissas)
-                if (const double v = m * std::pow(10.0, decade); inRange(v))
-                    ticks.push_back(v);
-        if (static_cast<int>(ticks.size()) <= most)
-            return ticks;
-    }
-    const std::size_t every = (ticks.size() + static_cast<std::size_t>(most) - 1)
-        / static_cast<std::size_t>(std::max(most, 1));
-    std::vector<double> sparse;
-    for (std::size_t i = 0; i < ticks.size(); i += every)
-        sparse.push_back(ticks.at(i));
-    return sparse;
+    return QString::number(value, 'g', digits);
 }
 
-QString tickText(double value)
+// The return loss of a curve at f, on the straight line between its neighbouring points.
+std::optional<double> interpolated(const std::vector<calc::ResponsePoint> &points, double f)
 {
-    return QString::number(value, 'g', 6);
+    const auto after = std::ranges::lower_bound(points, f, {}, &calc::ResponsePoint::frequencyMHz);
+    if (after == points.end() || (after == points.begin() && after->frequencyMHz != f))
+        return std::nullopt;
+    if (after->frequencyMHz == f)
+        return after->returnLossDb;
+    const calc::ResponsePoint &a = *(after - 1);
+    const calc::ResponsePoint &b = *after;
+    if (std::isinf(a.returnLossDb) || std::isinf(b.returnLossDb))
+        return std::max(a.returnLossDb, b.returnLossDb);
+    const double t = std::log(f / a.frequencyMHz) / std::log(b.frequencyMHz / a.frequencyMHz);
+    return a.returnLossDb * (1 - t) + b.returnLossDb * t;
 }
 
 } // namespace
+
+calc::SweepRange bandView(calc::SweepRange full, const std::optional<calc::Band> &band10dB)
+{
+    if (!band10dB || !band10dB->lowMHz || !band10dB->highMHz || !(full.lowMHz > 0)
+        || !(*band10dB->highMHz > *band10dB->lowMHz))
+        return full;
+    const double low = logOf(*band10dB->lowMHz);
+    const double high = logOf(*band10dB->highMHz);
+    const double width = high - low;
+    return {std::max(full.lowMHz, std::pow(10.0, low - 1.5 * width)),
+        std::min(full.highMHz, std::pow(10.0, high + 1.5 * width))};
+}
 
 ResponsePlot::ResponsePlot(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ResponsePlot"));
     setAccessibleName(QStringLiteral("Perdita di ritorno in funzione della frequenza"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ResponsePlot::setResponse(
-    std::vector<calc::ResponsePoint> points, calc::SweepRange range, double designMHz)
+void ResponsePlot::setCurves(
+    std::vector<PlotCurve> curves, calc::SweepRange full, const PlotMarkers &markers)
 {
-    m_points = std::move(points);
-    m_range = range;
-    m_designMHz = designMHz;
+    m_curves = std::move(curves);
+    m_full = full;
+    m_markers = markers;
+    m_why.clear();
+    m_topDb = topOf(m_curves);
+    m_view = bandView(m_full, m_markers.band10dB);
+    update();
+    emit viewChanged();
+}
+
+void ResponsePlot::clear(const QString &why)
+{
+    m_curves.clear();
+    m_full = {};
+    m_view = {};
+    m_markers = {};
+    m_why = why;
+    m_topDb = 30;
+    update();
+    emit viewChanged();
+}
+
+namespace {
+
+const std::vector<calc::ResponsePoint> noPoints;
+const QColor secondCurveColour(150, 0, 150);
+
+} // namespace
+
+void ResponsePlot::setSecondCurve(std::vector<calc::ResponsePoint> points, QString name)
+{
+    if (m_curves.size() > 1)
+        m_curves.resize(1);
+    if (!points.empty() && !m_curves.empty())
+        m_curves.push_back({std::move(name), secondCurveColour, std::move(points), Qt::DashLine});
+    m_topDb = topOf(m_curves);
     update();
 }
 
-void ResponsePlot::clear()
+const std::vector<calc::ResponsePoint> &ResponsePlot::points() const
 {
-    m_points.clear();
-    m_range = {};
-    m_designMHz = 0.0;
+    return m_curves.empty() ? noPoints : m_curves.front().points;
+}
+
+const std::vector<calc::ResponsePoint> &ResponsePlot::secondPoints() const
+{
+    return m_curves.size() < 2 ? noPoints : m_curves[1].points;
+}
+
+QString ResponsePlot::secondName() const
+{
+    return m_curves.size() < 2 ? QString() : m_curves[1].name;
+}
+
+bool ResponsePlot::hasCurves() const
+{
+    return !m_curves.empty() && m_full.lowMHz > 0 && m_full.highMHz > m_full.lowMHz;
+}
+
+void ResponsePlot::setView(calc::SweepRange view)
+{
+    if (!hasCurves())
+        return;
+    const double fullLow = logOf(m_full.lowMHz);
+    const double fullHigh = logOf(m_full.highMHz);
+    double low = logOf(view.lowMHz);
+    double high = logOf(view.highMHz);
+    if (!(high > low) || !std::isfinite(low) || !std::isfinite(high))
+        return;
+    const double span = std::clamp(high - low, narrowestLogSpan, fullHigh - fullLow);
+    const double middle = std::clamp(0.5 * (low + high), fullLow + span / 2, fullHigh - span / 2);
+    low = middle - span / 2;
+    high = middle + span / 2;
+    m_view = {std::max(m_full.lowMHz, std::pow(10.0, low)),
+        std::min(m_full.highMHz, std::pow(10.0, high))};
     update();
+    emit viewChanged();
+}
+
+void ResponsePlot::showBandView()
+{
+    if (hasCurves())
+        setView(bandView(m_full, m_markers.band10dB));
+}
+
+void ResponsePlot::showFullView()
+{
+    if (hasCurves())
+        setView(m_full);
+}
+
+void ResponsePlot::zoomAbout(double x, double factor)
+{
+    if (!hasCurves())
+        return;
+    const double anchor = logOf(frequencyAt(x));
+    const double low = logOf(m_view.lowMHz);
+    const double high = logOf(m_view.highMHz);
+    setView({std::pow(10.0, anchor - (anchor - low) * factor),
+        std::pow(10.0, anchor + (high - anchor) * factor)});
+}
+
+void ResponsePlot::panBy(double pixels)
+{
+    const QRectF area = plotArea();
+    const double low = logOf(m_view.lowMHz);
+    const double high = logOf(m_view.highMHz);
+    const double shift = -pixels / area.width() * (high - low);
+    setView({std::pow(10.0, low + shift), std::pow(10.0, high + shift)});
+}
+
+QRectF ResponsePlot::plotArea() const
+{
+    const QFontMetricsF metrics(font());
+    const double lineHeight = metrics.height();
+    const double levelWidth = std::max(metrics.horizontalAdvance(QStringLiteral("10 dB")),
+        metrics.horizontalAdvance(QStringLiteral("20 dB")));
+    const double left = gap + lineHeight + gap + metrics.horizontalAdvance(QStringLiteral("60"))
+        + gap + tickLength;
+    const double top = gap + lineHeight + gap;
+    const double right = width() - gap - levelWidth - gap;
+    const double bottom = height() - (tickLength + gap / 2 + lineHeight + gap + lineHeight + gap);
+    return {QPointF(left, top), QPointF(right, bottom)};
+}
+
+ResponsePlot::Mapping ResponsePlot::mapping() const
+{
+    const double low = logOf(m_view.lowMHz);
+    return {plotArea(), low, logOf(m_view.highMHz) - low, m_topDb};
+}
+
+double ResponsePlot::Mapping::x(double mhz) const
+{
+    return area.left() + (logOf(mhz) - logLow) / logSpan * area.width();
+}
+
+double ResponsePlot::Mapping::y(double dB) const
+{
+    return area.bottom() - std::clamp(dB, 0.0, topDb) / topDb * area.height();
+}
+
+double ResponsePlot::xOf(double mhz) const
+{
+    return mapping().x(mhz);
+}
+
+double ResponsePlot::frequencyAt(double x) const
+{
+    const QRectF area = plotArea();
+    const double low = logOf(m_view.lowMHz);
+    const double share = (x - area.left()) / area.width();
+    return std::pow(10.0, low + share * (logOf(m_view.highMHz) - low));
+}
+
+double ResponsePlot::yOf(double dB) const
+{
+    return mapping().y(dB);
+}
+
+LabelWidth ResponsePlot::labelWidth() const
+{
+    return [metrics = QFontMetricsF(font())](
+               const QString &text) { return metrics.horizontalAdvance(text); };
+}
+
+FrequencyTicks ResponsePlot::ticks() const
+{
+    if (!hasCurves())
+        return {};
+    const QRectF area = plotArea();
+    const double overhang = std::min(area.left(), width() - area.right()) - 2;
+    FrequencyTicks t = frequencyTicks({m_view.lowMHz, m_view.highMHz, area.width()}, labelWidth(),
+        QFontMetricsF(font()).horizontalAdvance(QStringLiteral("0")), overhang);
+    for (FrequencyTick &tick : t.major)
+        tick.x += area.left();
+    for (FrequencyTick &tick : t.minor)
+        tick.x += area.left();
+    return t;
+}
+
+QPolygonF ResponsePlot::strokedCurve(std::size_t curve) const
+{
+    QPolygonF line;
+    if (curve >= m_curves.size() || !hasCurves())
+        return line;
+    const std::vector<calc::ResponsePoint> &curvePoints = m_curves[curve].points;
+    const Mapping map = mapping();
+    // From the last point before the view to the first after it.
+    auto first = std::ranges::lower_bound(
+        curvePoints, m_view.lowMHz, {}, &calc::ResponsePoint::frequencyMHz);
+    auto last = std::ranges::upper_bound(
+        curvePoints, m_view.highMHz, {}, &calc::ResponsePoint::frequencyMHz);
+    if (first != curvePoints.begin())
+        --first;
+    if (last != curvePoints.end())
+        ++last;
+    // One column of pixels keeps its first, lowest, highest and last points, in their order:
+    // the line looks the same, and a dip narrower than a pixel keeps its depth.
+    struct Column
+    {
+        long index = 0;
+        QPointF first, low, high, last;
+        std::size_t count = 0;
+    };
+    std::optional<Column> column;
+    const auto flush = [&] {
+        if (!column)
+            return;
+        line << column->first;
+        if (column->count > 1) {
+            const bool lowFirst = column->low.x() <= column->high.x();
+            const QPointF a = lowFirst ? column->low : column->high;
+            const QPointF b = lowFirst ? column->high : column->low;
+            if (a != column->first)
+                line << a;
+            if (b != a)
+                line << b;
+            if (column->last != b)
+                line << column->last;
+        }
+    };
+    for (auto it = first; it != last; ++it) {
+        if (std::isnan(it->returnLossDb))
+            continue;
+        const QPointF at(map.x(it->frequencyMHz), map.y(it->returnLossDb));
+        const long index = std::lround(std::floor(at.x()));
+        if (!column || column->index != index) {
+            flush();
+            column = Column {index, at, at, at, at, 1};
+            continue;
+        }
+        ++column->count;
+        column->last = at;
+        if (at.y() > column->low.y())
+            column->low = at;
+        if (at.y() < column->high.y())
+            column->high = at;
+    }
+    flush();
+    return line;
+}
+
+QString ResponsePlot::readoutAt(double x) const
+{
+    if (!hasCurves())
+        return {};
+    const double f = frequencyAt(x);
+    const std::optional<double> rl = interpolated(points(), f);
+    // Enough digits for the view: a band of a few hundred hertz needs eight.
+    const double span = std::max(m_view.highMHz - m_view.lowMHz, 1e-12);
+    const int digits = std::clamp(static_cast<int>(std::ceil(std::log10(f / span))) + 3, 4, 12);
+    QString text = QStringLiteral("f = %1 MHz").arg(shortNumber(f, digits));
+    if (rl)
+        text += std::isinf(*rl) ? QStringLiteral(", RL: adattamento perfetto")
+                                : QStringLiteral(", RL = %1 dB").arg(QString::number(*rl, 'f', 1));
+    return text;
 }
 
 QSize ResponsePlot::sizeHint() const
@@ -128,129 +377,248 @@ void ResponsePlot::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    const QFontMetrics metrics = fontMetrics();
-    const int lineHeight = metrics.height();
-
-    // The plot area inside the tick labels and the axis titles.
-    const int left = gap + lineHeight + gap + metrics.horizontalAdvance(QStringLiteral("60")) + gap
-        + tickLength;
-    const int top = gap + lineHeight + gap;
-    const int right = width() - gap - metrics.horizontalAdvance(QStringLiteral("0000")) / 2;
-    const int bottom = height() - (tickLength + gap + lineHeight + gap + lineHeight + gap);
-    const QRect area(QPoint(left, top), QPoint(right, bottom));
+    const QFontMetricsF metrics(font());
+    const double lineHeight = metrics.height();
+    const Mapping map = mapping();
+    const QRectF area = map.area;
     if (area.width() < 20 || area.height() < 20)
         return;
+    const auto xAt = [&map](double mhz) { return map.x(mhz); };
+    const auto yAt = [&map](double dB) { return map.y(dB); };
 
-    const bool hasCurve
-        = !m_points.empty() && m_range.lowMHz > 0 && m_range.highMHz > m_range.lowMHz;
-    if (!hasCurve) {
+    if (!hasCurves()) {
         p.setPen(Qt::black);
         p.drawRect(area);
+        if (!m_why.isEmpty())
+            p.drawText(
+                area.adjusted(gap, gap, -gap, -gap), Qt::AlignCenter | Qt::TextWordWrap, m_why);
         return;
     }
 
-    const double topDb = axisTopDb(m_points);
-    const double logLow = std::log10(m_range.lowMHz);
-    const double logSpan = std::log10(m_range.highMHz) - logLow;
-    const auto xOf = [&](double mhz) {
-        return area.left() + (std::log10(mhz) - logLow) / logSpan * area.width();
-    };
-    const auto yOf = [&](double dB) {
-        return area.bottom() - std::clamp(dB, 0.0, topDb) / topDb * area.height();
-    };
+    // The 10 dB band, shaded where it is in view.
+    if (m_markers.band10dB) {
+        const double low
+            = m_markers.band10dB->lowMHz ? xAt(*m_markers.band10dB->lowMHz) : area.left();
+        const double high
+            = m_markers.band10dB->highMHz ? xAt(*m_markers.band10dB->highMHz) : area.right();
+        const QRectF band(QPointF(std::max(low, area.left()), area.top()),
+            QPointF(std::min(high, area.right()), area.bottom()));
+        if (band.width() > 0)
+            p.fillRect(band, bandShade);
+    }
 
-    // Grid: every 1..9 of each decade faintly, the labelled frequencies and each 10 dB clearly.
-    const int widestLabel = metrics.horizontalAdvance(tickText(m_range.highMHz)) + 2 * gap;
-    const std::vector<double> ticks
-        = frequencyTicks(m_range, std::max(2, area.width() / std::max(widestLabel, 1)));
-    const std::vector<double> minor
-        = frequencyTicks(m_range, area.width() / 4, std::span(tickSteps).subspan(1));
+    // Grid: the minor frequencies faintly, the labelled ones and each dB step clearly.
+    const FrequencyTicks t = ticks();
     p.setPen(minorGridColour);
-    for (double f : minor)
-        p.drawLine(QPointF(xOf(f), area.top()), QPointF(xOf(f), area.bottom()));
+    for (const FrequencyTick &tick : t.minor)
+        p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
     p.setPen(gridColour);
-    for (double f : ticks)
-        p.drawLine(QPointF(xOf(f), area.top()), QPointF(xOf(f), area.bottom()));
-    const int topStep = static_cast<int>(topDb / 10.0);
-    for (int step = 1; step < topStep; ++step)
-        p.drawLine(QPointF(area.left(), yOf(step * 10.0)), QPointF(area.right(), yOf(step * 10.0)));
+    for (const FrequencyTick &tick : t.major)
+        p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
+    // A label every 10 dB, or every 20 dB where the plot is too low for one every 10.
+    const int dBStep = area.height() * 10 / m_topDb >= 1.5 * lineHeight ? 10 : 20;
+    const int topDb = static_cast<int>(m_topDb);
+    for (int dB = dBStep; dB < topDb; dB += dBStep)
+        p.drawLine(QPointF(area.left(), yAt(dB)), QPointF(area.right(), yAt(dB)));
 
     // Ticks and their labels.
     p.setPen(Qt::black);
-    for (double f : ticks) {
-        const double x = xOf(f);
-        p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + tickLength));
-        const QString text = tickText(f);
-        const int w = metrics.horizontalAdvance(text);
-        p.drawText(QRectF(x - w / 2.0 - gap, area.bottom() + tickLength + gap / 2.0, w + 2 * gap,
-                       lineHeight),
-            Qt::AlignCenter, text);
+    for (const FrequencyTick &tick : t.minor)
+        p.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength / 2));
+    for (const FrequencyTick &tick : t.major) {
+        p.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength));
+        const double w = metrics.horizontalAdvance(tick.label);
+        p.drawText(QRectF(tick.x - w / 2, area.bottom() + tickLength + gap / 2, w, lineHeight),
+            Qt::AlignCenter | Qt::TextDontClip, tick.label);
     }
-    for (int step = 0; step <= topStep; ++step) {
-        const double dB = step * 10.0;
-        const double y = yOf(dB);
+    for (int dB = 0; dB <= topDb; dB += dBStep) {
+        const double y = yAt(dB);
         p.drawLine(QPointF(area.left() - tickLength, y), QPointF(area.left(), y));
-        p.drawText(
-            QRectF(0, y - lineHeight / 2.0, area.left() - tickLength - gap / 2.0, lineHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(dB, 'f', 0));
+        p.drawText(QRectF(0, y - lineHeight / 2, area.left() - tickLength - gap / 2, lineHeight),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
     }
 
     // Axis titles.
-    p.drawText(QRect(area.left(), height() - gap - lineHeight, area.width(), lineHeight),
-        Qt::AlignCenter, QStringLiteral("Frequenza [MHz]"));
+    p.drawText(QRectF(area.left(), height() - gap - lineHeight, area.width(), lineHeight),
+        Qt::AlignCenter, QStringLiteral("Frequenza [%1]").arg(t.unit));
     p.save();
     p.translate(gap, area.center().y());
     p.rotate(-90);
-    p.drawText(QRect(-area.height() / 2, 0, area.height(), lineHeight), Qt::AlignCenter,
+    p.drawText(QRectF(-area.height() / 2, 0, area.height(), lineHeight), Qt::AlignCenter,
         QStringLiteral("Perdita di ritorno [dB]"));
     p.restore();
 
     p.setRenderHint(QPainter::Antialiasing);
 
-    // The 10 dB and 20 dB levels, named at the right end.
+    // The 10 dB and 20 dB levels, named in the margin at the right, off the curve.
     for (const Level &level : levels) {
-        const double y = yOf(level.dB);
+        const double y = yAt(level.dB);
         p.setPen(QPen(level.colour, 1.5, Qt::DashLine));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        const QString text = QString::fromLatin1(level.text);
-        p.drawText(QRectF(area.right() - gap - metrics.horizontalAdvance(text) - 2,
-                       y - lineHeight - 1, metrics.horizontalAdvance(text) + 2, lineHeight),
-            Qt::AlignRight | Qt::AlignBottom, text);
+        p.drawText(QRectF(area.right() + gap, y - lineHeight / 2, width() - area.right() - gap,
+                       lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(level.text));
     }
 
     // The design frequency, named above the plot.
-    const double xDesign = xOf(m_designMHz);
-    p.setPen(QPen(designColour, 1.5, Qt::DashDotLine));
-    p.drawLine(QPointF(xDesign, area.top()), QPointF(xDesign, area.bottom()));
-    const QString designText = QStringLiteral("f = %1 MHz").arg(tickText(m_designMHz));
-    const int designWidth = metrics.horizontalAdvance(designText);
-    const double textLeft = std::clamp(
-        xDesign - designWidth / 2.0, 0.0, static_cast<double>(width() - designWidth - 1));
+    const double xDesign = xAt(m_markers.designMHz);
+    const bool designInView = xDesign >= area.left() - 0.5 && xDesign <= area.right() + 0.5;
+    if (designInView) {
+        p.setPen(QPen(designColour, 1.5, Qt::DashDotLine));
+        p.drawLine(QPointF(xDesign, area.top()), QPointF(xDesign, area.bottom()));
+    }
+    const QString designText
+        = QStringLiteral("f = %1 MHz").arg(shortNumber(m_markers.designMHz, 12));
+    const double designWidth = metrics.horizontalAdvance(designText);
+    const double textLeft = std::clamp(xDesign - designWidth / 2, 0.0, width() - designWidth - 1);
+    p.setPen(designColour);
     p.drawText(QRectF(textLeft, gap, designWidth + 1, lineHeight), Qt::AlignCenter, designText);
 
-    // The curve, cut where a value is undefined; above the top of the axis it runs along the top.
+    // The curves, cut where a value is undefined; above the top of the axis they run along it.
     p.setClipRect(area.adjusted(0, -1, 1, 1));
-    p.setPen(QPen(curveColour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath curve;
-    bool drawing = false;
-    for (const calc::ResponsePoint &point : m_points) {
-        if (std::isnan(point.returnLossDb) || point.frequencyMHz <= 0) {
-            drawing = false;
-            continue;
-        }
-        const QPointF at(xOf(point.frequencyMHz), yOf(point.returnLossDb));
-        if (drawing)
-            curve.lineTo(at);
-        else
-            curve.moveTo(at);
-        drawing = true;
+    for (std::size_t i = 0; i < m_curves.size(); ++i) {
+        p.setPen(QPen(m_curves[i].colour, 2.0, m_curves[i].style, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(strokedCurve(i));
     }
-    p.drawPath(curve);
     p.setClipping(false);
+
+    // Where the return loss at f leaves the top of the axis: a mark there, with its value.
+    const double atDesign = m_markers.returnLossAtDesignDb;
+    if (designInView && atDesign > m_topDb) {
+        QPainterPath arrow;
+        arrow.moveTo(xDesign, area.top() + 1);
+        arrow.lineTo(xDesign - 5, area.top() + 9);
+        arrow.lineTo(xDesign + 5, area.top() + 9);
+        arrow.closeSubpath();
+        p.fillPath(arrow, m_curves.front().colour);
+        const QString value = std::isinf(atDesign)
+            ? QStringLiteral("adattamento perfetto")
+            : QStringLiteral("%1 dB").arg(QString::number(atDesign, 'f', 1));
+        const double w = metrics.horizontalAdvance(value);
+        const double left = xDesign + 8 + w < area.right() ? xDesign + 8 : xDesign - 8 - w;
+        p.setPen(m_curves.front().colour);
+        p.drawText(QRectF(left, area.top() + 2, w + 1, lineHeight), Qt::AlignCenter, value);
+    }
+
+    // A legend where there is more than one curve.
+    if (m_curves.size() > 1) {
+        double widest = 0;
+        for (const PlotCurve &c : m_curves)
+            widest = std::max(widest, metrics.horizontalAdvance(c.name));
+        p.setPen(gridColour);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(area.left() + gap / 2, area.top() + gap / 2, 3 * gap + 20 + widest,
+            static_cast<double>(m_curves.size()) * lineHeight + gap));
+        p.setBrush(Qt::NoBrush);
+        double y = area.top() + gap;
+        for (const PlotCurve &c : m_curves) {
+            p.setPen(QPen(c.colour, 2.0, c.style));
+            p.drawLine(QPointF(area.left() + gap, y + lineHeight / 2),
+                QPointF(area.left() + gap + 20, y + lineHeight / 2));
+            p.setPen(Qt::black);
+            p.drawText(QPointF(area.left() + 2 * gap + 20, y + metrics.ascent()), c.name);
+            y += lineHeight;
+        }
+    }
+
+    // The pointer's frequency.
+    if (m_pointerX && *m_pointerX >= area.left() && *m_pointerX <= area.right()) {
+        p.setPen(QPen(pointerColour, 1, Qt::DotLine));
+        p.drawLine(QPointF(*m_pointerX, area.top()), QPointF(*m_pointerX, area.bottom()));
+    }
 
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::black);
     p.drawRect(area);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void ResponsePlot::wheelEvent(QWheelEvent *event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0 || !hasCurves()) {
+        event->ignore();
+        return;
+    }
+    zoomAbout(event->position().x(), std::pow(0.8, notches));
+    event->accept();
+}
+
+void ResponsePlot::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && hasCurves()) {
+        m_dragX = event->position().x();
+        m_dragView = m_view;
+        setCursor(Qt::ClosedHandCursor);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ResponsePlot::mouseMoveEvent(QMouseEvent *event)
+{
+    const double x = event->position().x();
+    if (m_dragX) {
+        const double dragged = x - *m_dragX;
+        m_view = m_dragView;
+        panBy(dragged);
+    }
+    m_pointerX = x;
+    update();
+    emit readoutChanged(readoutAt(x));
+}
+
+void ResponsePlot::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragX.reset();
+    unsetCursor();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ResponsePlot::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    showBandView();
+    event->accept();
+}
+
+void ResponsePlot::keyPressEvent(QKeyEvent *event)
+{
+    const QRectF area = plotArea();
+    switch (event->key()) {
+    case Qt::Key_Home:
+        showBandView();
+        break;
+    case Qt::Key_End:
+        showFullView();
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAbout(area.center().x(), 0.8);
+        break;
+    case Qt::Key_Minus:
+        zoomAbout(area.center().x(), 1.25);
+        break;
+    case Qt::Key_Left:
+        panBy(area.width() / 10);
+        break;
+    case Qt::Key_Right:
+        panBy(-area.width() / 10);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ResponsePlot::leaveEvent(QEvent *event)
+{
+    m_pointerX.reset();
+    update();
+    emit readoutChanged({});
+    QWidget::leaveEvent(event);
 }
 
 } // namespace velunor::window

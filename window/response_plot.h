@@ -1,40 +1,135 @@
 #pragma once
 
 #include "calc/response.h"
+#include "window/frequency_axis.h"
 
+#include <QColor>
+#include <QPolygonF>
+#include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace velunor::window {
 
-/// The return-loss curve of a design: return loss in dB upward (higher is a better match)
-/// against frequency on a logarithmic axis in MHz, with the design frequency marked and the
-/// 10 dB and 20 dB levels drawn. Drawn with QPainter; it computes nothing, it draws the points
-/// it is given.
+/// One curve of the plot, named in its legend.
+struct PlotCurve
+{
+    QString name;
+    QColor colour;
+    std::vector<calc::ResponsePoint> points; ///< sorted by frequency
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+/// What the plot marks besides the curves: f, the return loss there and the bands.
+struct PlotMarkers
+{
+    double designMHz = 0;
+    double returnLossAtDesignDb = 0;
+    std::optional<calc::Band> band10dB;
+    std::optional<calc::Band> band20dB;
+};
+
+/// The view that fits the 10 dB band: on the log axis the band and one and a half times its
+/// width on each side, so that it fills a quarter of the plot, within the full range. The full
+/// range where an edge is unknown.
+calc::SweepRange bandView(calc::SweepRange full, const std::optional<calc::Band> &band10dB);
+
+/// The return-loss curves of a design: return loss in dB upward (higher is a better match)
+/// against frequency on a logarithmic axis, with f marked, the 10 dB band shaded and the 10 dB
+/// and 20 dB levels drawn. Wheel zoom about the pointer, drag to pan, a double click or Home
+/// back to the view that fits the band; the keys + and − zoom, the arrows pan. It computes
+/// nothing of the circuit: it draws the points it is given.
 class ResponsePlot : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit ResponsePlot(QWidget *parent = nullptr);
 
-    /// Shows a sweep over range, with f (MHz) marked.
-    void setResponse(
-        std::vector<calc::ResponsePoint> points, calc::SweepRange range, double designMHz);
-    /// Shows empty axes: there is no curve to draw.
-    void clear();
+    /// Shows the curves over the full range, in the view that fits the band.
+    void setCurves(
+        std::vector<PlotCurve> curves, calc::SweepRange full, const PlotMarkers &markers);
+    /// Shows empty axes and why there is no curve.
+    void clear(const QString &why = {});
 
-    const std::vector<calc::ResponsePoint> &points() const { return m_points; }
+    /// A second curve beside the first, named in the legend; empty points remove it.
+    void setSecondCurve(std::vector<calc::ResponsePoint> points, QString name);
+
+    /// The points of the first curve; empty when there is none.
+    const std::vector<calc::ResponsePoint> &points() const;
+    /// The points and the name of the second curve; empty when there is none.
+    const std::vector<calc::ResponsePoint> &secondPoints() const;
+    QString secondName() const;
+    const std::vector<PlotCurve> &curves() const { return m_curves; }
+
+    calc::SweepRange view() const { return m_view; }
+    calc::SweepRange fullRange() const { return m_full; }
+    /// Shows a part of the full range, kept inside it.
+    void setView(calc::SweepRange view);
+    void showBandView();
+    void showFullView();
+    /// Zooms by factor (< 1 is closer) about the frequency at x pixels.
+    void zoomAbout(double x, double factor);
+
+    /// The frame the curves are drawn in, pixels.
+    QRectF plotArea() const;
+    double xOf(double mhz) const;
+    double yOf(double dB) const;
+    double frequencyAt(double x) const;
+    /// The return loss the vertical axis reaches.
+    double axisTopDb() const { return m_topDb; }
+    /// The line drawn for one curve at the present size and view: at most a few points a pixel.
+    QPolygonF strokedCurve(std::size_t curve) const;
+    /// The ticks of the frequency axis at the present size and view.
+    FrequencyTicks ticks() const;
+    /// Widths of labels in the plot's font.
+    LabelWidth labelWidth() const;
+    /// The read-out for a pointer at x: "f = … MHz, RL = … dB" from the first curve.
+    QString readoutAt(double x) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void viewChanged();
+    void readoutChanged(const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    std::vector<calc::ResponsePoint> m_points;
-    calc::SweepRange m_range;
-    double m_designMHz = 0.0;
+    /// Frequency and return loss to pixels, worked out once for a paint or a curve.
+    struct Mapping
+    {
+        QRectF area;
+        double logLow = 0;
+        double logSpan = 1;
+        double topDb = 30;
+        double x(double mhz) const;
+        double y(double dB) const;
+    };
+    Mapping mapping() const;
+    bool hasCurves() const;
+    void panBy(double pixels);
+
+    std::vector<PlotCurve> m_curves;
+    calc::SweepRange m_full;
+    calc::SweepRange m_view;
+    PlotMarkers m_markers;
+    QString m_why;
+    double m_topDb = 30;
+    std::optional<double> m_pointerX;
+    std::optional<double> m_dragX;
+    calc::SweepRange m_dragView;
 };
 
 } // namespace velunor::window

@@ -1,104 +1,526 @@
 #include "window/response_window.h"
 
+#include "calc/adaptive_sweep.h"
+#include "calc/smith.h"
+#include "report/build_report.h"
+#include "report/number_text.h"
+#include "report/response_summary.h"
 #include "window/eye_icon.h"
+#include "window/real_parts_panel.h"
 #include "window/response_plot.h"
+#include "window/smith_chart.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <array>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <complex>
 
 namespace velunor::window {
 
 namespace {
 
-// Enough points for a smooth curve at any window width.
-constexpr int sweepPoints = 601;
+const QString baseTitle = QStringLiteral("Risposta in frequenza");
+const QString noDesignText = QString::fromUtf8(
+    "Nessun progetto corrente: premi Calcola nella finestra principale per vederne la risposta.");
+const QColor builtCurveColour(0, 60, 170);
 
-// A frequency as a reader writes it: the shortest digits that give the value back, without an
-// exponent unless the value is very large or very small.
-QString plainNumber(double value)
+QString fromStd(const std::string &text)
 {
-    std::array<char, 64> buffer {};
-    const double size = std::fabs(value);
-    const auto format
-        = size >= 1e-6 && size < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-    const auto [end, error]
-        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
-    if (error != std::errc())
-        return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
+    return QString::fromStdString(text);
 }
 
-// A band edge to the four significant digits it is known to.
-QString edgeText(const std::optional<double> &edgeMHz)
+QSettings settings()
 {
-    if (!edgeMHz)
-        return QStringLiteral("oltre l'intervallo");
-    return plainNumber(QString::number(*edgeMHz, 'g', 4).toDouble());
+    return QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"));
 }
 
-QString bandText(const char *name, const std::optional<calc::Band> &band)
+const QString geometryKey = QStringLiteral("ResponseWindow/geometry");
+
+QString number(double value)
 {
-    QString text = QString::fromUtf8(name) + QStringLiteral(": ");
-    if (!band)
-        return text + QStringLiteral("non raggiunta");
-    if (!band->lowMHz && !band->highMHz)
-        return text + QStringLiteral("oltre l'intervallo da entrambi i lati");
-    // Digits meet at a plain dash; words need room around it.
-    const QString dash
-        = band->lowMHz && band->highMHz ? QStringLiteral("–") : QStringLiteral(" – ");
-    return text + edgeText(band->lowMHz) + dash + edgeText(band->highMHz) + QStringLiteral(" MHz");
+    std::string out;
+    report::appendShortest(out, value);
+    return fromStd(out);
 }
+
+// How many points the locus of Zin takes over the view: plenty for a smooth line.
+constexpr int locusPoints = 241;
 
 } // namespace
-
-QString responseSummary(double designMHz, const calc::Response &response)
-{
-    const double rl = response.returnLossAtDesignDb;
-    const QString atDesign = std::isinf(rl) && rl > 0
-        ? QStringLiteral("adattamento perfetto")
-        : QString::number(rl, 'f', 1) + QStringLiteral(" dB");
-    return QStringLiteral("Perdita di ritorno a %1 MHz: %2; ").arg(plainNumber(designMHz), atDesign)
-        + bandText("banda a 10 dB", response.band10dB) + QStringLiteral("; ")
-        + bandText("banda a 20 dB", response.band20dB);
-}
 
 ResponseWindow::ResponseWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ResponseWindow"));
-    setWindowTitle(QStringLiteral("Risposta in frequenza"));
+    setWindowTitle(baseTitle);
     setWindowIcon(eyeIcon());
 
+    m_bandView = new QPushButton(QStringLiteral("Vista sulla banda"), this);
+    m_bandView->setObjectName(QStringLiteral("ResponseBandView"));
+    m_bandView->setToolTip(
+        QStringLiteral("La vista in cui la banda a 10 dB occupa almeno un quarto "
+                       "del grafico (Home, o doppio clic sul grafico)"));
+    m_fullView = new QPushButton(QStringLiteral("Vista intera"), this);
+    m_fullView->setObjectName(QStringLiteral("ResponseFullView"));
+    m_fullView->setToolTip(QStringLiteral("Tutto l'intervallo analizzato (Fine)"));
+    auto *z0Label = new QLabel(QStringLiteral("Z0 della carta di Smith [Ω]:"), this);
+    m_z0Field = new QLineEdit(QStringLiteral("50"), this);
+    m_z0Field->setObjectName(QStringLiteral("SmithZ0"));
+    m_z0Field->setAccessibleName(
+        QStringLiteral("Impedenza di riferimento Z0 della carta di Smith, ohm"));
+    m_z0Field->setMaximumWidth(90);
+    z0Label->setBuddy(m_z0Field);
+
     m_plot = new ResponsePlot(this);
+    m_chart = new SmithChart(this);
+    m_figures = new QTableWidget(0, 2, this);
+    m_figures->setObjectName(QStringLiteral("ResponseFigures"));
+    m_figures->setAccessibleName(QStringLiteral("Tabella delle cifre della risposta"));
+    m_figures->setHorizontalHeaderLabels({QStringLiteral("Grandezza"), QStringLiteral("Valore")});
+    m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_figures->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_figures->verticalHeader()->hide();
+    m_figures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_figures->horizontalHeader()->setStretchLastSection(true);
+    m_figures->setTabKeyNavigation(false);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("ResponseTabs"));
+    m_tabs->addTab(m_plot, QStringLiteral("Perdita di ritorno"));
+    m_tabs->addTab(m_chart, QStringLiteral("Carta di Smith"));
+    m_tabs->addTab(m_figures, QStringLiteral("Tabella delle cifre"));
+
+    m_readout = new QLabel(this);
+    m_readout->setObjectName(QStringLiteral("ResponseReadout"));
+    m_readout->setTextFormat(Qt::PlainText);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ResponseSummary"));
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Reached by Tab, so a screen reader reads the figures; selectable to copy them.
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_summary->setFocusPolicy(Qt::StrongFocus);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("ResponseNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    m_parts = new RealPartsPanel(this);
+    m_parts->setOnChange([this] { showBuild(); });
+    // Tab leaves the parts list instead of walking its cells, so it reaches every control.
+    if (auto *parts = m_parts->findChild<QTableWidget *>(QStringLiteral("PartsTable")))
+        parts->setTabKeyNavigation(false);
 
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(m_bandView);
+    controls->addWidget(m_fullView);
+    controls->addStretch(1);
+    controls->addWidget(z0Label);
+    controls->addWidget(m_z0Field);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_plot, 1);
+    layout->addLayout(controls);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_readout);
     layout->addWidget(m_summary);
-    resize(760, 540);
+    layout->addWidget(m_note);
+    layout->addWidget(m_parts);
+
+    setTabOrder(m_bandView, m_fullView);
+    setTabOrder(m_fullView, m_z0Field);
+    setTabOrder(m_z0Field, m_tabs);
+    setTabOrder(m_tabs, m_plot);
+    setTabOrder(m_plot, m_summary);
+
+    connect(m_bandView, &QPushButton::clicked, m_plot, &ResponsePlot::showBandView);
+    connect(m_fullView, &QPushButton::clicked, m_plot, &ResponsePlot::showFullView);
+    connect(m_plot, &ResponsePlot::viewChanged, this, &ResponseWindow::updateLocus);
+    connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
+    connect(m_z0Field, &QLineEdit::editingFinished, this, &ResponseWindow::applyReference);
+
+    for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart)}) {
+        source->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(source, &QWidget::customContextMenuRequested, this, [this, source](QPoint at) {
+            QMenu menu(source);
+            fillContextMenu(menu, *source);
+            menu.exec(source->mapToGlobal(at));
+        });
+    }
+
+    // Esc and Ctrl+W close the window.
+    auto *close = new QAction(QStringLiteral("Chiudi"), this);
+    close->setObjectName(QStringLiteral("actionCloseResponse"));
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+
+    resize(760, 720);
+    restoreGeometry(settings().value(geometryKey).toByteArray());
+    showNoDesign();
 }
 
-void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit)
+ResponseWindow::~ResponseWindow() = default;
+
+void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
-    const calc::Response response = calc::analyseResponse(circuit);
-    m_plot->setResponse(calc::sweepResponse(circuit, response.range, sweepPoints), response.range,
-        circuit.frequencyMHz);
-    m_summary->setText(responseSummary(circuit.frequencyMHz, response));
+    m_circuit = circuit;
+    showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
+    setNote(note);
+    showBuild();
+}
+
+void ResponseWindow::showModel(
+    const calc::CircuitModel &model, double designMHz, const QString &note)
+{
+    // A measured generator or load is not a circuit of parts: the panel has nothing to build.
+    m_circuit.reset();
+    m_parts->clearParts();
+    calc::BuiltCircuit named;
+    named.Zs = model.source ? model.source(designMHz) : calc::Complex {};
+    named.ZL = model.load ? model.load(designMHz) : calc::Complex {};
+    named.frequencyMHz = designMHz;
+    showDesign(model, designMHz, fromStd(report::designName(named)));
+    setNote(note);
+}
+
+void ResponseWindow::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+void ResponseWindow::showBuild()
+{
+    if (const std::optional<calc::BuildOptions> options = m_parts->options())
+        m_options = *options;
+    else
+        return;
+    if (!m_circuit || !m_model)
+        return;
+    const calc::RealBuild build = calc::realBuild(*m_circuit, m_options);
+    m_parts->showParts(build);
+    const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
+    if (m_options.ideal()) {
+        m_plot->setSecondCurve({}, {});
+        m_summary->setText(ideal);
+        describe();
+        announce();
+        return;
+    }
+    // Both curves over the frequencies either needs: the ideal curve's points and those where
+    // the real build's own curve bends.
+    const calc::CircuitModel real = calc::modelOf(build);
+    const calc::Response realResponse = calc::refinedModelResponse(real, m_designMHz);
+    std::vector<double> frequencies;
+    for (const calc::ResponsePoint &p : m_idealPoints)
+        frequencies.push_back(p.frequencyMHz);
+    for (const calc::ResponsePoint &p :
+        calc::adaptiveSweep([&real](double f) { return calc::returnLossDb(real, f); },
+            m_response.range, calc::specialFrequencies(m_designMHz, realResponse)))
+        frequencies.push_back(p.frequencyMHz);
+    std::sort(frequencies.begin(), frequencies.end());
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    std::vector<calc::ResponsePoint> idealCurve;
+    std::vector<calc::ResponsePoint> realCurve;
+    for (double f : frequencies) {
+        idealCurve.push_back({f, calc::returnLossDb(*m_model, f)});
+        realCurve.push_back({f, calc::returnLossDb(real, f)});
+    }
+    PlotMarkers markers {
+        m_designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
+    const calc::SweepRange view = m_plot->view();
+    std::vector<PlotCurve> curves;
+    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(idealCurve)});
+    m_plot->setCurves(std::move(curves), m_response.range, markers);
+    m_plot->setView(view);
+    m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
+
+    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
+    QString text = QStringLiteral("Componenti reali: perdita di ritorno a %1 MHz: %2 dB; "
+                                  "perdita di inserzione: %3 dB")
+                       .arg(fromStd(report::plainNumber(m_designMHz)),
+                           fromStd(report::decibelText(point.returnLossDb)),
+                           fromStd(report::decibelText(-point.gainDb)));
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, m_options))
+        text += QStringLiteral("; resa a 20 dB: %1 %").arg(100 * t->yield20dB, 0, 'f', 1);
+    m_summary->setText(ideal + QLatin1Char('\n') + text);
+    describe();
+    announce();
+}
+
+void ResponseWindow::showDesign(
+    const calc::CircuitModel &model, double designMHz, const QString &designName)
+{
+    m_model = model;
+    m_designMHz = designMHz;
+    m_response = calc::refinedModelResponse(model, designMHz);
+    std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(model, designMHz, m_response);
+    m_idealPoints = points;
+    setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
+    m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
+
+    const std::vector<report::FigureRow> rows = report::responseFigures(designMHz, m_response);
+    m_figures->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < m_figures->rowCount(); ++i) {
+        const report::FigureRow &row = rows[static_cast<std::size_t>(i)];
+        m_figures->setItem(i, 0, new QTableWidgetItem(fromStd(row.name)));
+        m_figures->setItem(i, 1, new QTableWidgetItem(fromStd(row.value)));
+    }
+
+    PlotMarkers markers {
+        designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
+    std::vector<PlotCurve> curves;
+    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(points)});
+    setDesignShown(true);
+    m_plot->setCurves(std::move(curves), m_response.range, markers);
+    announce();
 }
 
 void ResponseWindow::showUnavailable(const QString &message)
 {
-    m_plot->clear();
+    m_model.reset();
+    m_circuit.reset();
+    m_idealPoints.clear();
+    m_parts->clearParts();
+    setNote({});
+    m_plot->clear(message);
+    m_chart->clear(message);
     m_summary->setText(message);
+    m_figures->setRowCount(0);
+    setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
+    setDesignShown(false);
+    announce();
+}
+
+void ResponseWindow::showNoDesign()
+{
+    showUnavailable(noDesignText);
+}
+
+void ResponseWindow::setDesignShown(bool shown)
+{
+    m_bandView->setEnabled(shown);
+    m_fullView->setEnabled(shown);
+    m_readout->clear();
+}
+
+// The locus of Zin follows the frequencies the plot shows; the path is at f.
+void ResponseWindow::updateLocus()
+{
+    if (!m_model) {
+        m_locusMHz.clear();
+        return;
+    }
+    const calc::CircuitModel &model = *m_model;
+    SmithPicture picture;
+    picture.z0 = m_z0;
+    picture.nodes = calc::modelPath(model, m_designMHz, m_z0);
+    const std::vector<calc::PathStep> steps = calc::modelSteps(model, m_designMHz);
+    for (std::size_t i = 0; i < steps.size() && i + 1 < picture.nodes.size(); ++i)
+        picture.steps.push_back(calc::stepTrace(picture.nodes[i].impedance, steps[i], m_z0, 200));
+    const calc::Complex zs = model.source ? model.source(m_designMHz) : calc::Complex {};
+    picture.sourceConjugate = {zs.re, -zs.im};
+    picture.circle10dB = calc::returnLossCircle(zs, 10, m_z0, 120);
+    picture.circle20dB = calc::returnLossCircle(zs, 20, m_z0, 120);
+
+    const calc::SweepRange view = m_plot->view();
+    m_locusMHz.clear();
+    const auto gammaAt = [&](double f) {
+        return calc::reflectionCoefficient(calc::operatingPoint(model, f).inputImpedance, m_z0);
+    };
+    if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
+        const double ratio = view.highMHz / view.lowMHz;
+        for (int i = 0; i < locusPoints; ++i) {
+            const double f = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
+            m_locusMHz.push_back(f);
+            picture.locus.push_back(gammaAt(f));
+        }
+    }
+    const auto mark = [&](const QString &name, double f) {
+        if (f >= view.lowMHz && f <= view.highMHz)
+            picture.marks.push_back({name, gammaAt(f)});
+    };
+    mark(QStringLiteral("f"), m_designMHz);
+    for (const auto &[name, band] :
+        {std::pair {"10 dB", m_response.band10dB}, std::pair {"20 dB", m_response.band20dB}}) {
+        if (!band)
+            continue;
+        if (band->lowMHz)
+            mark(QString::fromLatin1(name), *band->lowMHz);
+        if (band->highMHz)
+            mark(QString::fromLatin1(name), *band->highMHz);
+    }
+    m_chart->setPicture(std::move(picture));
+
+    describe();
+}
+
+// The descriptions say what the plot and the chart show.
+void ResponseWindow::describe()
+{
+    const calc::SweepRange view = m_plot->view();
+    const QString summary = m_summary->text();
+    m_plot->setAccessibleDescription(summary
+        + QStringLiteral(". Vista da %1 a %2 MHz.").arg(number(view.lowMHz), number(view.highMHz)));
+    QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
+    for (const calc::SmithNode &node : m_chart->picture().nodes)
+        path += QStringLiteral(" %1, %2 %3 j%4 Ω;")
+                    .arg(fromStd(node.name), QString::number(node.impedance.re, 'g', 4),
+                        node.impedance.im < 0 ? QStringLiteral("−") : QStringLiteral("+"),
+                        QString::number(std::fabs(node.impedance.im), 'g', 4));
+    m_chart->setAccessibleDescription(path + QStringLiteral(" ") + summary);
+}
+
+void ResponseWindow::applyReference()
+{
+    const double z0 = m_z0Field->text().trimmed().toDouble();
+    if (!(z0 > 0) || !std::isfinite(z0)) {
+        m_readout->setText(QStringLiteral("Z0 deve essere un numero maggiore di zero: la carta "
+                                          "resta a %1 Ω.")
+                               .arg(number(m_z0)));
+        return;
+    }
+    m_z0 = z0;
+    m_readout->clear();
+    updateLocus();
+    if (!m_model)
+        m_chart->clear(m_summary->text());
+}
+
+void ResponseWindow::announce()
+{
+    if (!m_model) {
+        m_plot->setAccessibleDescription(m_summary->text());
+        m_chart->setAccessibleDescription(m_summary->text());
+    }
+    for (QObject *changed : {static_cast<QObject *>(m_summary), static_cast<QObject *>(m_plot),
+             static_cast<QObject *>(m_chart)}) {
+        QAccessibleEvent description(changed, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+    QAccessibleEvent name(m_summary, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+}
+
+void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
+{
+    QAction *image = menu.addAction(QStringLiteral("Copia immagine"), this,
+        [&source] { QApplication::clipboard()->setImage(source.grab().toImage()); });
+    image->setObjectName(QStringLiteral("actionCopyImage"));
+    QAction *copyData = menu.addAction(QStringLiteral("Copia dati"), this,
+        [this, &source] { QApplication::clipboard()->setText(dataText(source)); });
+    copyData->setObjectName(QStringLiteral("actionCopyData"));
+    copyData->setEnabled(m_model.has_value());
+    QAction *save = menu.addAction(QStringLiteral("Salva…"), this, [this, &source] {
+        QString filter;
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva"), {},
+            QStringLiteral("Immagine PNG (*.png);;Immagine SVG (*.svg);;Dati CSV (*.csv)"),
+            &filter);
+        if (path.isEmpty())
+            return;
+        QString named = path;
+        if (!named.contains(QLatin1Char('.')))
+            named += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                : filter.contains(QLatin1String("csv"))    ? QStringLiteral(".csv")
+                                                           : QStringLiteral(".png");
+        if (!saveTo(source, named))
+            m_readout->setText(QStringLiteral("Non è stato possibile scrivere %1.").arg(named));
+    });
+    save->setObjectName(QStringLiteral("actionSave"));
+}
+
+QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
+{
+    QString text;
+    const QString sep(separator);
+    if (&source == m_chart) {
+        text += QStringLiteral("Nodo") + sep + QStringLiteral("Re(Gamma)") + sep
+            + QStringLiteral("Im(Gamma)") + sep + QStringLiteral("Re(Z) [ohm]") + sep
+            + QStringLiteral("Im(Z) [ohm]") + QLatin1Char('\n');
+        for (const calc::SmithNode &node : m_chart->picture().nodes)
+            text += fromStd(node.name) + sep + number(node.reflection.re) + sep
+                + number(node.reflection.im) + sep + number(node.impedance.re) + sep
+                + number(node.impedance.im) + QLatin1Char('\n');
+        text += QLatin1Char('\n') + QStringLiteral("Frequenza [MHz]") + sep
+            + QStringLiteral("Re(Gamma)") + sep + QStringLiteral("Im(Gamma)") + QLatin1Char('\n');
+        const std::vector<calc::Complex> &locus = m_chart->picture().locus;
+        for (std::size_t i = 0; i < locus.size() && i < m_locusMHz.size(); ++i)
+            text += number(m_locusMHz[i]) + sep + number(locus[i].re) + sep + number(locus[i].im)
+                + QLatin1Char('\n');
+        return text;
+    }
+    for (const PlotCurve &curve : m_plot->curves()) {
+        text += QStringLiteral("Frequenza [MHz]") + sep + curve.name
+            + QStringLiteral(": perdita di ritorno [dB]") + QLatin1Char('\n');
+        // A perfect match has no finite return loss to write.
+        for (const calc::ResponsePoint &p : curve.points)
+            if (std::isfinite(p.returnLossDb))
+                text += number(p.frequencyMHz) + sep + number(p.returnLossDb) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool ResponseWindow::saveTo(QWidget &source, const QString &path) const
+{
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QByteArray bytes = dataText(source, QLatin1Char(',')).toUtf8();
+        return file.write(bytes) == bytes.size();
+    }
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(source.size());
+        svg.setViewBox(QRect(QPoint(0, 0), source.size()));
+        svg.setTitle(windowTitle());
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return false;
+        source.render(&painter);
+        return painter.end();
+    }
+    return source.grab().save(path, "PNG");
+}
+
+void ResponseWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window takes the focus on the plot, whose description states the figures.
+    if (!focusWidget() || focusWidget()->window() != this)
+        m_plot->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ResponseWindow::hideEvent(QHideEvent *event)
+{
+    saveGeometrySetting();
+    QWidget::hideEvent(event);
+}
+
+void ResponseWindow::saveGeometrySetting() const
+{
+    settings().setValue(geometryKey, saveGeometry());
 }
 
 } // namespace velunor::window

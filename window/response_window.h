@@ -1,35 +1,102 @@
 #pragma once
 
+#include "calc/circuit_model.h"
+#include "calc/real_build.h"
 #include "calc/response.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
 
 namespace velunor::window {
 
+class RealPartsPanel;
 class ResponsePlot;
+class SmithChart;
 
-/// The line under the plot: the return loss at f and the 10 dB and 20 dB bands, in MHz.
-QString responseSummary(double designMHz, const calc::Response &response);
-
-/// "Risposta in frequenza": the return loss of the circuit built from the shown values, over
-/// frequency, with a line that gives it at f and the two bands. A window of its own, made the
-/// first time it is asked for.
+/// "Risposta in frequenza": the return loss of the circuit built from the shown values over
+/// frequency, sampled where it bends, and its Smith chart, with a summary of the figures and a
+/// table of them. The title names the design; with no current design (after Reset, or a Calcola
+/// that was refused or stopped at a limit) it shows no curve and says so. A window of its own,
+/// made the first time it is asked for; its size and place are kept between runs.
 class ResponseWindow : public QWidget
 {
 public:
     explicit ResponseWindow(QWidget *parent = nullptr);
+    ~ResponseWindow() override;
 
-    /// Analyses the circuit and shows its curve and summary.
-    void showCircuit(const calc::BuiltCircuit &circuit);
+    /// Analyses the circuit as built and shows its curve, chart, summary and figures, with the
+    /// real build of the panel "Componenti reali"; note, when not empty, is a line under the
+    /// summary (what the generator and the load are).
+    void showCircuit(const calc::BuiltCircuit &circuit, const QString &note = {});
+    /// The same for any model over its own range (a measured load's), with its note; the panel
+    /// has no parts to build for it.
+    void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
+    /// Shows that there is no current design: the last one is gone from the window.
+    void showNoDesign();
+
+    /// The reference impedance of the Smith chart, ohms.
+    double referenceImpedance() const { return m_z0; }
+
+    /// Fills a right-click menu for the plot or the chart: "Copia immagine", "Copia dati",
+    /// "Salva…".
+    void fillContextMenu(QMenu &menu, QWidget &source);
+    /// The data behind the plot or the chart, tab-separated, with a header line.
+    QString dataText(const QWidget &source, QChar separator = QLatin1Char('\t')) const;
+    /// Saves the plot or the chart: a PNG or SVG picture, or the data as CSV, by the file's
+    /// suffix. False where the file cannot be written.
+    bool saveTo(QWidget &source, const QString &path) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // The analysis, curve, chart and figures of a model, the title naming the design.
+    void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName);
+    // The real build of the shown circuit with the panel's settings: its curve beside the ideal
+    // one, its figures in the summary and its parts list; a refused setting leaves the last good
+    // ones shown.
+    void showBuild();
+    void setNote(const QString &note);
+    void setDesignShown(bool shown);
+    void updateLocus();
+    void describe();
+    void applyReference();
+    void announce();
+    void saveGeometrySetting() const;
+
     ResponsePlot *m_plot = nullptr;
+    SmithChart *m_chart = nullptr;
+    QTabWidget *m_tabs = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_readout = nullptr;
+    QLabel *m_note = nullptr;
+    RealPartsPanel *m_parts = nullptr;
+    QTableWidget *m_figures = nullptr;
+    QLineEdit *m_z0Field = nullptr;
+    QPushButton *m_bandView = nullptr;
+    QPushButton *m_fullView = nullptr;
+
+    std::optional<calc::CircuitModel> m_model;
+    std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for a measured one
+    calc::BuildOptions m_options;
+    std::vector<calc::ResponsePoint> m_idealPoints;
+    double m_designMHz = 0;
+    calc::Response m_response;
+    std::vector<double> m_locusMHz;
+    double m_z0 = 50;
 };
 
 } // namespace velunor::window

@@ -1,7 +1,11 @@
 #include "window/result_display.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace velunor::window {
@@ -9,6 +13,48 @@ namespace velunor::window {
 void ShowResult(QLabel *box, const std::string &shown)
 {
     box->setText(QString::fromStdString(shown));
+}
+
+namespace {
+
+// Takes a left double click on a result box for a selection of the whole value; the box's own
+// handling would select one "word" of the notation.
+class WholeValueOnDoubleClick : public QObject
+{
+public:
+    explicit WholeValueOnDoubleClick(QLabel &box)
+        : QObject(&box)
+        , m_box(box)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_box && event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            selectWholeValue(m_box);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLabel &m_box;
+};
+
+} // namespace
+
+void selectWholeValue(QLabel &box)
+{
+    box.setSelection(0, static_cast<int>(box.text().size()));
+    QClipboard *clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection() && !box.text().isEmpty())
+        clipboard->setText(box.text(), QClipboard::Selection);
+}
+
+void selectWholeValueOnDoubleClick(QLabel &box)
+{
+    box.installEventFilter(new WholeValueOnDoubleClick(box));
 }
 
 void ShowMessage(QWidget *parent, const QString &text)

@@ -16,6 +16,14 @@ inline constexpr const char *applicationTitle = "Velunor";
 /// with "." as the separator whatever the user's regional settings.
 void ShowResult(QLabel *box, const std::string &shown);
 
+/// Selects the whole value of a result box, and makes it the primary selection where the
+/// platform has one (X11: a middle click pastes it elsewhere).
+void selectWholeValue(QLabel &box);
+
+/// A double click on the box selects its whole value ("161.43E+00", not "43E" between the
+/// point and the sign), as selectWholeValue does.
+void selectWholeValueOnDoubleClick(QLabel &box);
+
 /// A modal box with the text alone, one OK button, no icon, titled "Velunor". Returns when the
 /// user has closed it.
 void ShowMessage(QWidget *parent, const QString &text);

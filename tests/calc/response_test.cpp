@@ -442,3 +442,49 @@ TEST(Response, SweepOfTooFewPointsOrAnEmptyRange)
 
 } // namespace
 } // namespace velunor::calc
+
+namespace velunor::calc {
+namespace {
+
+// At f = 1e-306 MHz the elements in pF and µH are near the top of the range of a double, and
+// their reactance per MHz beyond it; the circuit is the 1 MHz one with every reactance the
+// same at the same fx/f, so its figures are that one's, scaled. At 1 MHz the design gives
+// 96.10 dB, a 10 dB band reaching past f/1024 below and to 1.239·f above, and a 20 dB band
+// from 0.8792·f to 1.088·f.
+TEST(ResponseAtTinyFrequencies, FiguresAreTheScaledOnesNotAnOverflow)
+{
+    const BuiltCircuit tiny {
+        {900, 0}, {1000, 0}, 1e-306, inductor(0), inductor(0), 167.76e306, 150.99e306};
+    const Response r = analyseResponse(tiny);
+    EXPECT_NEAR(r.returnLossAtDesignDb, 96.10, 0.01);
+    ASSERT_TRUE(r.band10dB && r.band20dB);
+    EXPECT_FALSE(r.band10dB->lowMHz);
+    ASSERT_TRUE(r.band10dB->highMHz && r.band20dB->lowMHz && r.band20dB->highMHz);
+    EXPECT_NEAR(*r.band10dB->highMHz / 1e-306, 1.239, 0.001);
+    EXPECT_NEAR(*r.band20dB->lowMHz / 1e-306, 0.8792, 0.0001);
+    EXPECT_NEAR(*r.band20dB->highMHz / 1e-306, 1.088, 0.001);
+    EXPECT_NEAR(returnLossDb(tiny, 1e-306), r.returnLossAtDesignDb, 1e-9);
+}
+
+// 50 + j1e6 to 100 + j70 at 1e-303 MHz: the generator's inductance in µH is beyond the range
+// of a double. At 1 MHz the same circuit gives 10.56 dB and a 10 dB band from 0.999999·f to
+// 1.00003·f: open on neither side.
+TEST(ResponseAtTinyFrequencies, AReactanceBeyondTheRangeInMHzStillGivesItsBand)
+{
+    const BuiltCircuit tiny {{50, 1e6}, {100, 70}, 1e-303, capacitor(159.15e300),
+        capacitor(227.36e304), 225.08e304, 112.54e302};
+    const Response r = analyseResponse(tiny);
+    EXPECT_NEAR(r.returnLossAtDesignDb, 10.56, 0.01);
+    ASSERT_TRUE(r.band10dB);
+    ASSERT_TRUE(r.band10dB->lowMHz && r.band10dB->highMHz);
+    EXPECT_NEAR(*r.band10dB->lowMHz / 1e-303, 0.999999, 1e-6);
+    EXPECT_NEAR(*r.band10dB->highMHz / 1e-303, 1.00003, 1e-5);
+    EXPECT_FALSE(r.band20dB);
+    const std::vector<ResponsePoint> sweep = sweepResponse(tiny, r.range, 5);
+    ASSERT_EQ(sweep.size(), 5u);
+    for (const ResponsePoint &p : sweep)
+        EXPECT_TRUE(std::isfinite(p.returnLossDb) && p.returnLossDb >= 0);
+}
+
+} // namespace
+} // namespace velunor::calc

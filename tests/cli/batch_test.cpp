@@ -23,7 +23,7 @@ using velunor::testing::scratchFile;
 const std::string header
     = "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
       "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-      "band_10db_high\tband_20db_low\tband_20db_high\n";
+      "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 const std::string inputColumns = "re_zs\tim_zs\tre_zl\tim_zl\tf";
 const std::string bom = "\xEF\xBB\xBF";
 

@@ -107,7 +107,7 @@ const ArgumentCase argumentCases[] = {
     {"jobs_count_is_not_a_file", {"--batch", "--jobs", "3"}, 0,
         "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
         "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-        "band_10db_high\tband_20db_low\tband_20db_high\n",
+        "band_10db_high\tband_20db_low\tband_20db_high\treliable\n",
         nullptr, ""},
     {"version", {"--version"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"short_version", {"-V"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
@@ -125,6 +125,12 @@ const ArgumentCase argumentCases[] = {
         "Errore di inserimento dati per la frequenza f in MHz. Puoi scrivere soltanto numeri "
         "razionali con il punto come separatore decimale, anche in forma esponenziale e senza "
         "spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , 5E3\n"},
+    // The sweep lists the response window's points, f among them (ngspice: 98.364 dB there).
+    {"sweep_lists_f", {"--sweep", "50", "30", "100", "70", "1"}, 0, nullptr, "1\t98.36405236486763",
+        ""},
+    // The small loop's 10 dB band is 9373.83 Hz wide (bisection in numpy).
+    {"json_gives_the_widths", {"--json", "50", "0", "0.5", "500", "14.2"}, 0, nullptr,
+        "  \"band_10db_width_hz\": 9373.830414567408,", ""},
     {"json_refused", {"--json", "50", "30", "100", "70", "0"}, 1,
         "{\n"
         "  \"inputs\": {\n"
@@ -137,6 +143,62 @@ const ArgumentCase argumentCases[] = {
         "  \"message\": \"La frequenza f deve essere diversa da zero.\"\n"
         "}\n",
         nullptr, "La frequenza f deve essere diversa da zero.\n"},
+    {"build_option_with_equals", {"--ql=100", "--series-l=E6", "50", "30", "100", "70", "1"}, 0,
+        nullptr, "L\t10 µH\t-11.14 %", ""},
+    {"build_series_of_one_kind_wins",
+        {"--series-c", "E6", "--series", "E24", "50", "30", "100", "70", "1"}, 0, nullptr,
+        "-Im(Zs)\t4.7 nF\t-11.41 %", ""},
+    {"build_spice_has_the_loss_resistor", {"--spice", "--ql", "100", "50", "30", "100", "70", "1"},
+        0, nullptr, "RL1 L1r n2 0.70710967456232", ""},
+    {"build_sweep_has_its_column", {"--sweep", "--series", "E24", "50", "30", "100", "70", "1"}, 0,
+        nullptr, "# f_mhz\treturn_loss_db\tbuild_return_loss_db", ""},
+    {"build_ideal_options_change_nothing",
+        {"--builds", "5", "--seed", "3", "--tolerance-c", "0", "--ql", "inf", "50", "30", "100",
+            "70", "1"},
+        0, startSummary, nullptr, ""},
+    {"build_quality_zero", {"--ql", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il fattore di merito QL degli induttori deve essere un numero maggiore di "
+        "zero (vuoto o inf: senza perdite); \"0\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_quality_negative", {"--qc", "-3", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il fattore di merito QC dei condensatori deve essere un numero maggiore di "
+        "zero (vuoto o inf: senza perdite); \"-3\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_above_fifty", {"--tolerance-c", "50.5", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: La tolleranza dei condensatori deve essere un numero da 0 a 50 (per "
+        "cento); \"50.5\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_tolerance_negative", {"--tolerance-l", "-1", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: La tolleranza degli induttori deve essere un numero da 0 a 50 (per "
+        "cento); \"-1\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_unknown_series", {"--series", "E25", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Serie sconosciuta: \"E25\". Le serie di valori normalizzati sono E6, E12, "
+        "E24, E48, E96 ed E192.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_no_builds", {"--builds", "0", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; \"0\" "
+        "non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_too_many_builds", {"--builds", "10000001", "50", "30", "100", "70", "1"}, 2, "",
+        nullptr,
+        "velunor-calc: Il numero di realizzazioni deve essere un intero da 1 a 10000000; "
+        "\"10000001\" non lo è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    {"build_bad_seed", {"--seed", "-1", "50", "30", "100", "70", "1"}, 2, "", nullptr,
+        "velunor-calc: Il seme deve essere un intero da 0 a 18446744073709551615; \"-1\" non lo "
+        "è.\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
+    // The real build takes a measured load: the file is read, and one that is not there is
+    // the message of any --load.
+    {"build_with_a_missing_measured_load",
+        {"--ql", "100", "--load", "no_such_load.s1p", "50", "30", "1"}, 2, "", nullptr,
+        "no_such_load.s1p: il file non si può aprire\n"},
+    {"build_option_without_value", {"50", "30", "100", "70", "1", "--ql"}, 2, "", nullptr,
+        "velunor-calc: l'opzione --ql vuole un valore\n"
+        "Prova \"velunor-calc --help\" per saperne di più.\n"},
 };
 
 class ArgumentTest : public testing::TestWithParam<ArgumentCase>
@@ -168,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ArgumentTest, testing::ValuesIn(argumentCase
 const char *const batchHeader
     = "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
       "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-      "band_10db_high\tband_20db_low\tband_20db_high\n";
+      "band_10db_high\tband_20db_low\tband_20db_high\treliable\n";
 
 std::vector<std::string> linesOf(const std::string &text)
 {
@@ -177,6 +239,61 @@ std::vector<std::string> linesOf(const std::string &text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
+// 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
+TEST(BuildTest, SummaryAddsTheBuildsLines)
+{
+    const Outcome r = run({"--series", "E24", "--ql", "100", "--qc", "1000", "--tolerance-c", "5",
+        "--tolerance-l", "5", "50", "30", "100", "70", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+        std::string(startSummary)
+            + "C lato generatore\t2.2 nF\t-2.26 %\n"
+              "L\t11 µH\t-2.26 %\n"
+              "C lato carico\t2.2 nF\t-2.26 %\n"
+              "-Im(Zs)\t5.1 nF\t-3.87 %\n"
+              "-Im(ZL)\t2.2 nF\t-3.24 %\n"
+              "Perdita di ritorno della realizzazione\t29.87\t[dB]\n"
+              "Perdita di inserzione\t0.11\t[dB]\n"
+              "Rendimento\t97.65\t[%]\n"
+              "Realizzazioni\t10000\n"
+              "Seme\t1\n"
+              "Resa a 10 dB\t100.00\t[%]\n"
+              "Resa a 20 dB\t99.15\t[%]\n"
+              "Perdita di ritorno mediana\t27.44\t[dB]\n"
+              "Perdita di ritorno al 5° percentile\t21.41\t[dB]\n"
+              "Perdita di ritorno peggiore agli estremi\t17.07\t[dB]\n"
+              "Componente più sensibile\tL\n");
+}
+
+TEST(BuildTest, BatchAppendsTheBuildsColumns)
+{
+    const Outcome r = run({"--batch", "--series", "E24", "--ql", "100", "--qc", "1000",
+                              "--tolerance-c", "5", "--tolerance-l", "5", "--builds", "10000"},
+        "50\t30\t100\t70\t1\nfour\tfields\tonly\there\n");
+    EXPECT_EQ(r.status, 1); // the line of four fields
+    std::istringstream lines(r.out);
+    std::string header;
+    std::string row;
+    std::string refused;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::getline(lines, refused);
+    EXPECT_TRUE(header.ends_with("\tband_20db_high\treliable\tbuild_return_loss_db\tbuild_gain_db\t"
+                                 "build_efficiency\tbuild_yield_10db\tbuild_yield_20db\t"
+                                 "build_rl_median_db\tbuild_rl_p5_db\tbuild_worst_corner_db\t"
+                                 "build_most_sensitive"))
+        << header;
+    const auto cells = [](const std::string &line) { return std::ranges::count(line, '\t') + 1; };
+    EXPECT_EQ(cells(row), 31);
+    EXPECT_EQ(cells(refused), 31);
+    // The yields of the draws' oracle, and the inductor as the costliest part.
+    EXPECT_NE(row.find("\t1\t0.9915\t"), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("\tl")) << row;
+    EXPECT_TRUE(refused.ends_with("\t\t\t\t\t\t\t\t\t")) << refused;
 }
 
 TEST(BatchTest, OneRowPerLineRefusalsIncluded)
@@ -201,10 +318,10 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\tx\t70\t1\t\t\t\t\t\t\t\t\t\t\tErrore di inserimento dati per la parte reale "
         "dell'impedenza di carico Re(ZL). Puoi scrivere soltanto numeri razionali con il punto "
         "come separatore decimale, anche in forma esponenziale e senza spazi vuoti tra i "
-        "caratteri. Ad es: 1.23 , 1E-5 , 5E3\t\t\t\t\t");
+        "caratteri. Ad es: 1.23 , 1E-5 , 5E3\t\t\t\t\t\t");
     EXPECT_EQ(lines[3],
         "50\t30\t100\t70\t\t\t\t\t\t\t\t\t\t\t\tLa riga ha 4 campi invece dei 5 separati da "
-        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t");
+        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\t");
     // A Windows line end is a line end; a last line without one is read too.
     EXPECT_TRUE(lines[4].starts_with("50\t30\t50\t70\t1\t0\t0\tcapacitor\t530.52E+01\tcapacitor\t"
                                      "227.36E+01\t\t\t\t\tNon è necessaria la rete adattatrice,"))
@@ -246,7 +363,8 @@ TEST(SweepTest, TableRowsOfFrequencyAndReturnLoss)
     const Outcome r = run({"--sweep", "50", "30", "100", "70", "1"});
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = linesOf(r.out);
-    ASSERT_EQ(lines.size(), 202u);
+    // The response window's points: more than an even sweep of 201, where the curve bends.
+    ASSERT_GT(lines.size(), 202u);
     EXPECT_EQ(lines[0], "# f_mhz\treturn_loss_db");
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 1) << lines[i];
@@ -281,7 +399,7 @@ TEST(SweepTest, OnlyNumbers)
     // 50 ohm on 50 ohm is matched at every frequency: no finite return loss anywhere.
     const std::vector<std::string> direct
         = linesOf(run({"--sweep", "50", "0", "50", "0", "1"}).out);
-    ASSERT_EQ(direct.size(), 202u);
+    ASSERT_GT(direct.size(), 100u);
     for (std::size_t i = 1; i < direct.size(); ++i)
         EXPECT_TRUE(direct[i].ends_with("\t")) << direct[i];
 }
@@ -304,7 +422,12 @@ TEST(JsonTest, UnitsInTheObject)
                                 "    \"Zo\": \"ohm\",\n"
                                 "    \"return_loss_db\": \"dB\",\n"
                                 "    \"band_10db_mhz\": \"MHz\",\n"
-                                "    \"band_20db_mhz\": \"MHz\"\n"
+                                "    \"band_20db_mhz\": \"MHz\",\n"
+                                "    \"band_10db_width_hz\": \"Hz\",\n"
+                                "    \"band_20db_width_hz\": \"Hz\",\n"
+                                "    \"smith\": {\n"
+                                "      \"z0\": \"ohm\"\n"
+                                "    }\n"
                                 "  }\n"
                                 "}\n"))
         << r.out;

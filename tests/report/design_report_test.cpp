@@ -284,3 +284,38 @@ TEST(ResponseTest, NoneWithoutADesign)
 }
 
 } // namespace
+
+namespace velunor {
+namespace {
+
+// Zs = 1e150 against ZL = 100: the elements are right, Zi and Zo lose their digits.
+const input::FieldTexts extremeRatio {"1e150", "0", "100", "0", "1"};
+const char *const unreliableMessage
+    = "Zi e Zo non vengono mostrate: con valori così distanti fra loro gli arrotondamenti del "
+      "calcolo ne alterano già la quinta cifra. I valori degli elementi restano validi.";
+
+TEST(UnreliableCheckTest, ElementsShownZiAndZoLeftOutWithTheReason)
+{
+    const report::Evaluation e = report::evaluate(extremeRatio);
+    EXPECT_EQ(e.outcome, report::Outcome::Matched);
+    EXPECT_FALSE(e.reliable);
+    EXPECT_EQ(e.message, unreliableMessage);
+    EXPECT_EQ(e.C, "159.15E-73");
+    EXPECT_EQ(e.L, "159.15E+73");
+    EXPECT_FALSE(e.Zi);
+    EXPECT_FALSE(e.Zo);
+    EXPECT_TRUE(report::evaluate({"50", "30", "100", "70", "1"}).reliable);
+}
+
+TEST(UnreliableCheckTest, SummaryEndsWithTheReasonInsteadOfZiAndZo)
+{
+    EXPECT_EQ(test::textOf(report::summary(extremeRatio)),
+        std::string("Re(Zs)\t1e150\t[Ω]\nIm(Zs)\t0\t[Ω]\nRe(ZL)\t100\t[Ω]\nIm(ZL)\t0\t[Ω]\n"
+                    "f\t1\t[MHz]\nC\t159.15E-73\t[pF]\nL\t159.15E+73\t[uH]\n"
+                    "-Im(Zs) è un induttore di valore:\t000.00E+00\t[uH]\n"
+                    "-Im(ZL) è un induttore di valore:\t000.00E+00\t[uH]\n")
+            + unreliableMessage + "\n");
+}
+
+} // namespace
+} // namespace velunor

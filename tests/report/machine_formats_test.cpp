@@ -44,7 +44,8 @@ std::vector<std::string> keysOf(const Json &object)
 }
 
 const std::vector<std::string> designKeys {"inputs", "message", "C", "L", "generator_side",
-    "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "units"};
+    "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
+    "band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"};
 
 TEST(JsonTest, StartExample)
 {
@@ -98,7 +99,8 @@ TEST(JsonTest, EqualResistancesHaveNoZiOrZo)
     const Json j = jsonOf({"50", "30", "50", "70", "1"});
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
-            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "units"}));
+            "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "band_10db_width_hz",
+            "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"}));
     EXPECT_EQ(j["message"], noNetwork);
     EXPECT_EQ(j["C"], "0");
     EXPECT_EQ(j["L"], "0");
@@ -220,7 +222,7 @@ TEST(BatchTest, Header)
     EXPECT_EQ(report::batchHeader(),
         "re_zs\tim_zs\tre_zl\tim_zl\tf\tC\tL\tgenerator_kind\tgenerator_text\tload_kind\t"
         "load_text\tre_zi\tim_zi\tre_zo\tim_zo\tmessage\treturn_loss_db\tband_10db_low\t"
-        "band_10db_high\tband_20db_low\tband_20db_high\n");
+        "band_10db_high\tband_20db_low\tband_20db_high\treliable\n");
 }
 
 TEST(BatchTest, DesignedRowHasTheJsonTextsAndNumbers)
@@ -228,7 +230,7 @@ TEST(BatchTest, DesignedRowHasTheJsonTextsAndNumbers)
     const std::string row = batchRow("50\t30\t100\t70\t1");
     ASSERT_TRUE(row.ends_with('\n'));
     const std::vector<std::string> cells = cellsOf(row.substr(0, row.size() - 1));
-    ASSERT_EQ(cells.size(), 21u);
+    ASSERT_EQ(cells.size(), 22u);
     EXPECT_EQ(std::vector(cells.begin(), cells.begin() + 16),
         (std::vector<std::string> {"50", "30", "100", "70", "1", "225.08E+01", "112.54E-01",
             "capacitor", "530.52E+01", "capacitor", "227.36E+01", "500.00E-01", "-300.00E-01",
@@ -245,7 +247,7 @@ TEST(BatchTest, DesignedRowHasTheJsonTextsAndNumbers)
 TEST(BatchTest, EqualResistancesRow)
 {
     const std::vector<std::string> cells = cellsOf(batchRow("50\t-30\t50\t0\t1"));
-    ASSERT_EQ(cells.size(), 21u);
+    ASSERT_EQ(cells.size(), 22u);
     EXPECT_EQ(std::vector(cells.begin(), cells.begin() + 16),
         (std::vector<std::string> {"50", "-30", "50", "0", "1", "0", "0", "inductor", "477.46E-02",
             "inductor", "000.00E+00", "", "", "", "", noNetwork}));
@@ -267,26 +269,26 @@ void PrintTo(const RowCase &c, std::ostream *os)
 const RowCase rowCases[] = {
     {"refused_field", "\t30\t100\t70\t1",
         "\t30\t100\t70\t1\t\t\t\t\t\t\t\t\t\t\tHai dimenticato di scrivere la parte reale "
-        "dell'impedenza interna del generatore Re(Zs)\t\t\t\t\t\n"},
+        "dell'impedenza interna del generatore Re(Zs)\t\t\t\t\t\t\n"},
     {"limit", "50\t30\t100\t70\t0",
         "50\t30\t100\t70\t0\t\t\t\t\t\t\t\t\t\t\tLa frequenza f deve essere diversa da zero."
-        "\t\t\t\t\t\n"},
+        "\t\t\t\t\t\t\n"},
     {"unbuildable_has_no_analysis", "50\t30\t100\t70\t-1",
         "50\t30\t100\t70\t-1\t-225.08E+01\t-112.54E-01\tcapacitor\t-530.52E+01\tcapacitor\t"
-        "-227.36E+01\t500.00E-01\t-300.00E-01\t100.00E+00\t-700.00E-01\t\t\t\t\t\t\n"},
+        "-227.36E+01\t500.00E-01\t-300.00E-01\t100.00E+00\t-700.00E-01\t\t\t\t\t\t\ttrue\n"},
     {"perfect_match_has_no_return_loss", "50\t0\t50\t0\t1",
         "50\t0\t50\t0\t1\t0\t0\tinductor\t000.00E+00\tinductor\t000.00E+00\t\t\t\t\tNon è "
         "necessaria la rete adattatrice, basta collegare direttamente il generatore al carico "
-        "compensando solo le parti immaginarie\t\t\t\t\t\n"},
+        "compensando solo le parti immaginarie\t\t\t\t\t\ttrue\n"},
     {"four_fields", "50\t30\t100\t70",
         "50\t30\t100\t70\t\t\t\t\t\t\t\t\t\t\t\tLa riga ha 4 campi invece dei 5 separati da "
-        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\n"},
+        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\t\n"},
     {"six_fields", "50\t30\t100\t70\t1\t9",
         "50\t30\t100\t70\t1\t\t\t\t\t\t\t\t\t\t\tLa riga ha 6 campi invece dei 5 separati da "
-        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\n"},
+        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\t\n"},
     {"empty_line", "",
         "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tLa riga ha 1 campo invece dei 5 separati da "
-        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\n"},
+        "tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.\t\t\t\t\t\t\n"},
 };
 
 class BatchRowTest : public testing::TestWithParam<RowCase>
@@ -298,7 +300,7 @@ TEST_P(BatchRowTest, RowWithItsMessage)
     const RowCase &c = GetParam();
     const std::string row = batchRow(c.line);
     EXPECT_EQ(row, c.row);
-    EXPECT_EQ(cellsOf(row).size(), 21u);
+    EXPECT_EQ(cellsOf(row).size(), 22u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BatchRowTest, testing::ValuesIn(rowCases),
@@ -327,7 +329,9 @@ TEST(SweepTest, TableOverTheRangeAroundTheDesignFrequency)
         ASSERT_EQ(cells.size(), 2u) << line;
         points.emplace_back(number(cells[0]), number(cells[1]));
     }
-    ASSERT_EQ(points.size(), static_cast<std::size_t>(report::sweepPoints));
+    // The response window's points: more than an even sweep, f among them.
+    ASSERT_GT(points.size(), static_cast<std::size_t>(report::sweepPoints));
+    EXPECT_TRUE(std::ranges::any_of(points, [](const auto &p) { return p.first == 1.0; }));
     EXPECT_LE(points.front().first, 0.5);
     EXPECT_GE(points.back().first, 2.0);
     double best = 0;
@@ -353,3 +357,34 @@ TEST(SweepTest, MessageWhereThereIsNoAnalysis)
 }
 
 } // namespace
+
+namespace velunor {
+namespace {
+
+TEST(UnreliableCheckTest, JsonSaysNotReliableAndLeavesOutZiAndZo)
+{
+    const Json j = Json::parse(report::json(
+        {"1e150", "0", "100", "0", "1"}, report::evaluate({"1e150", "0", "100", "0", "1"})));
+    EXPECT_EQ(j["reliable"], false);
+    EXPECT_FALSE(j.contains("Zi"));
+    EXPECT_FALSE(j.contains("Zo"));
+    EXPECT_FALSE(j["values"].contains("Zi"));
+    EXPECT_EQ(j["C"], "159.15E-73");
+    EXPECT_EQ(Json::parse(report::json({"50", "30", "100", "70", "1"},
+                  report::evaluate({"50", "30", "100", "70", "1"})))["reliable"],
+        true);
+}
+
+TEST(UnreliableCheckTest, BatchRowHasNoZiOrZoAndEndsWithFalse)
+{
+    std::string row;
+    report::appendBatchRow(row, "1e150\t0\t100\t0\t1");
+    EXPECT_EQ(row,
+        "1e150\t0\t100\t0\t1\t159.15E-73\t159.15E+73\tinductor\t000.00E+00\tinductor\t"
+        "000.00E+00\t\t\t\t\tZi e Zo non vengono mostrate: con valori così distanti fra loro gli "
+        "arrotondamenti del calcolo ne alterano già la quinta cifra. I valori degli elementi "
+        "restano validi.\t0\t\t\t\t\tfalse\n");
+}
+
+} // namespace
+} // namespace velunor

@@ -107,6 +107,17 @@ const ShapeCase shapeCases[] = {
         {"C1 gen 0 2.2508E-09", "L1 gen load 1.1254E-05", "C2 load 0 2.2508E-09",
             "VS src 0 DC 0 AC 1", "RGEN src gen 50", "XMATCH gen load velunor_match",
             "RLOAD load 0 100"}},
+    // One canceller a wire and the pi kept: the pi's node is the wire's other end.
+    {"load_wire_pi_kept", {"50", "30", "100", "0", "1"},
+        {"CZS gen n1 5.3052E-09", "C1 n1 0 2.2508E-09", "L1 n1 load 1.1254E-05",
+            "C2 load 0 2.2508E-09", "VS src 0 DC 0 AC 1", "RGEN src g1 50",
+            "LGEN g1 gen 4.774648292756861e-06", "XMATCH gen load velunor_match",
+            "RLOAD load 0 100"}},
+    {"generator_wire_pi_kept", {"50", "0", "100", "70", "1"},
+        {"C1 gen 0 2.2508E-09", "L1 gen n2 1.1254E-05", "C2 n2 0 2.2508E-09",
+            "CZL n2 load 2.2736E-09", "VS src 0 DC 0 AC 1", "RGEN src gen 50",
+            "XMATCH gen load velunor_match", "RLOAD load l1 100",
+            "LLOAD l1 0 1.1140846016432674e-05"}},
     {"mixed_14MHz", {"75", "-20", "300", "45", "14.2"},
         {"LZS gen n1 2.2416E-07", "C1 n1 0 7.4721E-11", "L1 n1 n2 1.6812E-06", "C2 n2 0 7.4721E-11",
             "CZL n2 load 2.4907E-10", "VS src 0 DC 0 AC 1", "RGEN src g1 75",
@@ -200,6 +211,14 @@ const NoDeckCase noDeckCases[] = {
         "Il prodotto Re(Zs) · Re(ZL) deve essere maggiore di zero: le due parti reali devono "
         "essere diverse da zero e dello stesso segno."},
     {"frequency_beyond_hertz", {"50", "30", "100", "70", "1E303"},
+        "I dati inseriti danno valori fuori dall'intervallo dei numeri calcolabili. Controlla gli "
+        "ordini di grandezza."},
+    // The generator's inductance, 1e-300 ohm at 1e300 MHz, is 0 henry in a double: a deck
+    // with a zero-valued terminal element describes another circuit.
+    {"generator_inductance_underflows_to_zero", {"50", "1e-300", "100", "70", "1e300"},
+        "I dati inseriti danno valori fuori dall'intervallo dei numeri calcolabili. Controlla gli "
+        "ordini di grandezza."},
+    {"load_inductance_underflows_to_zero", {"50", "30", "100", "1e-300", "1e300"},
         "I dati inseriti danno valori fuori dall'intervallo dei numeri calcolabili. Controlla gli "
         "ordini di grandezza."},
 };

@@ -52,6 +52,9 @@ const OracleCase oracleCases[] = {
     {"vhf", {"50", "25", "200", "-60", "145"}, true},
     {"ghz", {"50", "-10", "25", "5", "2400"}, true},
     {"zero_imaginary_parts", {"50", "0", "100", "0", "1"}, true},
+    // One canceller a wire, the pi kept: the wire's two ends are one node, the pi's.
+    {"load_canceller_wire_pi_kept", {"50", "30", "100", "0", "1"}, true},
+    {"generator_canceller_wire_pi_kept", {"50", "0", "100", "70", "1"}, true},
     {"equal_resistances", {"50", "30", "50", "70", "1"}, true},
     {"equal_resistances_two_wires", {"50", "0", "50", "0", "10"}, true},
     {"ratio_of_ten_to_the_twelfth", {"1E-6", "0", "1E6", "0", "10"}, false},

@@ -48,6 +48,7 @@ private slots:
     void buttonsAreNamedByTheirCaption();
     void captionsLabelTheirFields_data();
     void captionsLabelTheirFields();
+    void resultBoxesAreLabelledByTheirCaption();
     void schematicIsNamedAndDescribed();
     void messageBoxesReadAsDialogs();
 
@@ -127,31 +128,34 @@ void AccessibilityTest::captionsLabelTheirFields_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("accessKey"); // the key a mnemonic on the caption's first letter takes
+    QTest::addColumn<QString>("spoken"); // what a screen reader reads for the labelled field
     QTest::newRow("Re(Zs)") << "Label1"
                             << "Text1"
-                            << "Re(Zs)" << int(Qt::Key_R);
+                            << "Re(Zs)" << int(Qt::Key_R) << "Re(Zs), ohm";
     QTest::newRow("Im(Zs)") << "Label2"
                             << "Text2"
-                            << "Im(Zs)" << int(Qt::Key_I);
+                            << "Im(Zs)" << int(Qt::Key_I) << "Im(Zs), ohm";
     QTest::newRow("Re(ZL)") << "Label3"
                             << "Text3"
-                            << "Re(ZL)" << int(Qt::Key_R);
+                            << "Re(ZL)" << int(Qt::Key_R) << "Re(ZL), ohm";
     QTest::newRow("Im(ZL)") << "Label4"
                             << "Text4"
-                            << "Im(ZL)" << int(Qt::Key_I);
+                            << "Im(ZL)" << int(Qt::Key_I) << "Im(ZL), ohm";
     QTest::newRow("f") << "Label5"
                        << "Text5"
-                       << "f" << int(Qt::Key_F);
+                       << "f" << int(Qt::Key_F) << "f, MHz";
 }
 
 // Each caption is its field's label for a screen reader (AT-SPI's labelled-by), and stays a
-// plain text: no underline, no access key.
+// plain text: no underline, no access key. A screen reader such as Orca names a field by its
+// label rather than by the field's own name, so the label speaks the unit too.
 void AccessibilityTest::captionsLabelTheirFields()
 {
     QFETCH(QString, caption);
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(int, accessKey);
+    QFETCH(QString, spoken);
     QWidget &w = *m_window;
     QAccessibleInterface *captionIface = accessible(w, qPrintable(caption));
     QAccessibleInterface *fieldIface = accessible(w, qPrintable(field));
@@ -164,12 +168,43 @@ void AccessibilityTest::captionsLabelTheirFields()
     QCOMPARE(labelled.first().first, fieldIface);
 
     QCOMPARE(label(w, qPrintable(caption))->text(), text);
-    QCOMPARE(captionIface->text(QAccessible::Name), text);
-    QCOMPARE(fieldIface->text(QAccessible::Name), w.findChild<QWidget *>(field)->accessibleName());
+    QCOMPARE(captionIface->text(QAccessible::Name), spoken);
+    QCOMPARE(fieldIface->text(QAccessible::Name), spoken);
     auto *esci = w.findChild<QPushButton *>("Command3");
     esci->setFocus();
     QTest::keyClick(esci, Qt::Key(accessKey), Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), esci);
+}
+
+// Each result box is labelled by its caption, which speaks the quantity and its unit; the box
+// still reads its value as its name.
+void AccessibilityTest::resultBoxesAreLabelledByTheirCaption()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCalcola(w).isEmpty());
+    const std::tuple<const char *, const char *, const char *> boxes[] = {
+        {"Label9", "Label8", "C, pF"},
+        {"Label11", "Label10", "L, µH"},
+        {"Label12", "Label6", "Condensatore per -Im(Zs), pF"},
+        {"Label14", "Label7", "Induttore per -Im(Zs), µH"},
+        {"Label16", "Label13", "Condensatore per -Im(ZL), pF"},
+        {"Label18", "Label15", "Induttore per -Im(ZL), µH"},
+        {"Label26", "Label24", "Re(Zi), ohm"},
+        {"Label27", "Label25", "Im(Zi), ohm"},
+        {"Label38", "Label36", "Re(Zo), ohm"},
+        {"Label42", "Label37", "Im(Zo), ohm"},
+    };
+    for (const auto &[caption, box, spoken] : boxes) {
+        QAccessibleInterface *captionIface = accessible(w, caption);
+        QAccessibleInterface *boxIface = accessible(w, box);
+        QVERIFY2(captionIface && boxIface, box);
+        const auto labels = boxIface->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first, captionIface);
+        QCOMPARE(captionIface->text(QAccessible::Name), QString::fromUtf8(spoken));
+        if (!label(w, box)->text().isEmpty())
+            QCOMPARE(boxIface->text(QAccessible::Name), label(w, box)->text());
+    }
 }
 
 void AccessibilityTest::schematicIsNamedAndDescribed()

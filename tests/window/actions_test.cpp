@@ -214,7 +214,9 @@ void ActionsTest::menusOfBackgroundAndSchematic()
     QVERIFY(!w.childAt(background));
     QWidget *widget = target == "Form1" ? &w : w.findChild<QWidget *>(target);
     const QStringList names = rightClick(widget, pos);
-    QCOMPARE(names, QStringList({"actionCopyDesign", "actionCopyNetlist", "actionShowResponse"}));
+    QCOMPARE(names,
+        QStringList({"actionCopyDesign", "actionCopyNetlist", "actionShowResponse",
+            "actionLoadLoad", "actionLoadSource"}));
 
     QList<ShownMessage> messages;
     rightClick(widget, pos, "actionCopyDesign", &messages);

@@ -69,6 +69,7 @@ private slots:
     void resetEmptiesEveryFieldAndBoxShownOrHidden();
     void calcolaAfterResetRefusesTheFirstField();
     void esciClosesTheWindow();
+    void unreliableCheckEmptiesZiAndZoAndSaysWhy();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -392,6 +393,27 @@ void CalculateTest::esciClosesTheWindow()
     type(w, "Text1", "unfinished");
     click(w, "Command3");
     QVERIFY(!w.isVisible());
+}
+
+// Zs = 1e150 against ZL = 100: the elements are shown, Zi and Zo cannot be shown to five
+// digits; their boxes are emptied, also of a previous design's values, and a message says why.
+void CalculateTest::unreliableCheckEmptiesZiAndZoAndSaysWhy()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCalcola(w).isEmpty());
+    QCOMPARE(shown(w, "Label24"), "500.00E-01");
+    typeAll(w, {"1e150", "0", "100", "0", "1"});
+    const auto messages = pressCalcola(w);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text,
+        QString::fromUtf8("Zi e Zo non vengono mostrate: con valori così distanti fra loro gli "
+                          "arrotondamenti del calcolo ne alterano già la quinta cifra. I valori "
+                          "degli elementi restano validi."));
+    QCOMPARE(shown(w, "Label8"), "159.15E-73");
+    QCOMPARE(shown(w, "Label10"), "159.15E+73");
+    QCOMPARE(shown(w, "Label7"), "000.00E+00");
+    for (const char *box : {"Label24", "Label25", "Label36", "Label37"})
+        QCOMPARE(shown(w, box), QString());
 }
 
 QTEST_MAIN(CalculateTest)

@@ -1,12 +1,22 @@
 // The response window "Risposta in frequenza": opened from Form1 on demand, it shows the return
 // loss of the circuit built from the shown values; it refuses as Calcola does, follows each
-// completed Calcola, ignores Reset and goes away with Form1.
+// completed Calcola, shows no design after Reset or a Calcola that stops, and goes away with
+// Form1. It is used from the keyboard alone, and a screen reader gets its figures.
 
 #include "window/response_plot.h"
+#include "window/response_window.h"
+#include "window/smith_chart.h"
 #include "window_driver.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -16,9 +26,18 @@ using namespace velunor::window::testing;
 
 namespace {
 
-const QString startSummary
-    = QString::fromUtf8("Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz; "
-                        "banda a 20 dB: 0.9233–1.096 MHz");
+// Edges and widths from bisection in numpy on the circuit as built.
+const QString startSummary = QString::fromUtf8(
+    "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
+    "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
+const QString startTitle
+    = QString::fromUtf8("Risposta in frequenza — Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz");
+const QString noDesignTitle = QString::fromUtf8("Risposta in frequenza — nessun progetto corrente");
+const QString noDesignSummary = QString::fromUtf8(
+    "Nessun progetto corrente: premi Calcola nella finestra principale per vederne la risposta.");
+const QString loopSummary = QString::fromUtf8(
+    "Perdita di ritorno a 14.2 MHz: 47.3 dB; banda a 10 dB: 14.1954–14.2047 MHz, larghezza "
+    "9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865–14.20147 MHz, larghezza 2.83 kHz");
 
 void typeAll(QWidget &window, const QStringList &texts)
 {
@@ -49,6 +68,16 @@ ResponsePlot *plot()
     return responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
 }
 
+SmithChart *chart()
+{
+    return responseWindow()->findChild<SmithChart *>("SmithChart");
+}
+
+ResponseWindow *window()
+{
+    return static_cast<ResponseWindow *>(responseWindow());
+}
+
 /// Ctrl+R where the focus is in the window (a field, after typing), with the messages it shows.
 QList<ShownMessage> pressCtrlR(QWidget &window)
 {
@@ -77,6 +106,7 @@ class ResponseWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { m_window = openWindow(); }
     void cleanup()
     {
@@ -92,8 +122,21 @@ private slots:
     void refusesAsCalcolaDoes_data();
     void refusesAsCalcolaDoes();
     void followsEachCompletedCalcola();
-    void resetLeavesIt();
+    void resetClearsIt();
     void closingItLeavesForm1();
+    void takesTheFocusAndTabReachesEveryControl();
+    void closesWithEscapeAndCtrlW_data();
+    void closesWithEscapeAndCtrlW();
+    void programShortcutsWorkFromIt();
+    void describesItsFigures();
+    void tableOfFigures();
+    void narrowBandFillsAQuarter_data();
+    void narrowBandFillsAQuarter();
+    void plotGeometry();
+    void zoomPanAndReset();
+    void smithChartShowsThePath();
+    void copyAndSave();
+    void keepsItsPlace();
     void closesWithForm1_data();
     void closesWithForm1();
 
@@ -116,7 +159,7 @@ void ResponseWindowTest::opensOnTheShortcut()
     QVERIFY(response);
     QVERIFY(response->isVisible());
     QVERIFY(response->isWindow());
-    QCOMPARE(response->windowTitle(), "Risposta in frequenza");
+    QCOMPARE(response->windowTitle(), startTitle);
     QCOMPARE(summaryText(), startSummary);
     // Form1 is as it was: no box written, no group shown.
     QCOMPARE(snapshot(w), before);
@@ -163,7 +206,14 @@ void ResponseWindowTest::summaryNamesTheBands_data()
     QTest::newRow("75 ohm at 14.2 MHz")
         << QStringList {"75", "-20", "300", "45", "14.2"}
         << QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.5 dB; banda a 10 dB: "
-                             "11.51–16.53 MHz; banda a 20 dB: 13.43–14.94 MHz");
+                             "11.51–16.53 MHz, larghezza 5.02 MHz, Q caricato 2.83; banda a "
+                             "20 dB: 13.43–14.94 MHz, larghezza 1.50 MHz");
+    QTest::newRow("small loop") << QStringList {"50", "0", "0.5", "500", "14.2"} << loopSummary;
+    QTest::newRow("80 m whip")
+        << QStringList {"50", "0", "1.5", "-2000", "3.8"}
+        << QString::fromUtf8("Perdita di ritorno a 3.8 MHz: 54.3 dB; banda a 10 dB: "
+                             "3.7990–3.8009 MHz, larghezza 1.89 kHz, Q caricato 2008; banda a "
+                             "20 dB: 3.79971–3.80028 MHz, larghezza 570 Hz");
 }
 
 void ResponseWindowTest::summaryNamesTheBands()
@@ -222,18 +272,32 @@ void ResponseWindowTest::followsEachCompletedCalcola()
     QCOMPARE(summaryText(), startSummary); // typing alone changes nothing
     QVERIFY(pressCalcola(w).isEmpty());
     const QString second = QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.5 dB; banda a "
-                                             "10 dB: 11.51–16.53 MHz; banda a 20 dB: "
-                                             "13.43–14.94 MHz");
+                                             "10 dB: 11.51–16.53 MHz, larghezza 5.02 MHz, Q "
+                                             "caricato 2.83; banda a 20 dB: 13.43–14.94 MHz, "
+                                             "larghezza 1.50 MHz");
     QCOMPARE(summaryText(), second);
+    QCOMPARE(responseWindow()->windowTitle(),
+        QString::fromUtf8(
+            "Risposta in frequenza — Zs = 75 − j20 Ω, ZL = 300 + j45 Ω, f = 14.2 MHz"));
     QVERIFY(plot()->points().front().frequencyMHz <= 7.1);
 
-    // A Calcola that stops at a refusal or a limit leaves it.
+    // A Calcola that stops at a refusal or a limit leaves no design shown as if current.
     type(w, "Text5", "");
-    QCOMPARE(pressCalcola(w).size(), 1);
+    QString duringRefusal;
+    QCOMPARE(pressCalcola(w, [&] { duringRefusal = summaryText(); }).size(), 1);
+    QCOMPARE(duringRefusal, noDesignSummary);
+    QCOMPARE(summaryText(), noDesignSummary);
+    QCOMPARE(responseWindow()->windowTitle(), noDesignTitle);
+    QVERIFY(plot()->points().empty());
+    QVERIFY(!chart()->hasPicture());
+    QVERIFY(pressCalcola(w).size() == 1);
+    type(w, "Text5", "14.2");
+    QVERIFY(pressCalcola(w).isEmpty());
     QCOMPARE(summaryText(), second);
     type(w, "Text5", "0");
     QCOMPARE(pressCalcola(w).size(), 1);
-    QCOMPARE(summaryText(), second);
+    QCOMPARE(summaryText(), noDesignSummary);
+    QVERIFY(plot()->points().empty());
 
     // Equal resistances complete too: the cancelling elements alone, then the message.
     typeAll(w, {"50", "30", "50", "70", "1"});
@@ -252,15 +316,20 @@ void ResponseWindowTest::followsEachCompletedCalcola()
     QCOMPARE(shown(w, "Label8"), "-225.08E+01");
 }
 
-void ResponseWindowTest::resetLeavesIt()
+void ResponseWindowTest::resetClearsIt()
 {
     QWidget &w = *m_window;
     QVERIFY(pressCtrlR(w).isEmpty());
-    const QImage before = plot()->grab().toImage();
+    QVERIFY(curvePixels(plot()->grab().toImage()) > 200);
     click(w, "Command2");
     QVERIFY(responseWindow()->isVisible());
-    QCOMPARE(summaryText(), startSummary);
-    QCOMPARE(plot()->grab().toImage(), before);
+    QCOMPARE(summaryText(), noDesignSummary);
+    QCOMPARE(responseWindow()->windowTitle(), noDesignTitle);
+    QVERIFY(plot()->points().empty());
+    QCOMPARE(curvePixels(plot()->grab().toImage()), 0);
+    QVERIFY(!chart()->hasPicture());
+    QCOMPARE(responseWindow()->findChild<QTableWidget *>("ResponseFigures")->rowCount(), 0);
+    QVERIFY(plot()->accessibleDescription().startsWith("Nessun progetto corrente"));
 }
 
 void ResponseWindowTest::closingItLeavesForm1()
@@ -299,6 +368,367 @@ void ResponseWindowTest::closesWithForm1()
     // No window is left open to keep the program running.
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+}
+
+namespace {
+
+// Opens the response window on a design typed into Form1 and waits until it is active.
+void openOn(QWidget &w, const QStringList &inputs)
+{
+    typeAll(w, inputs);
+    QVERIFY(pressCtrlR(w).isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
+}
+
+// The first row, from the top, and column, from the left, whose pixel has this colour.
+int rowOf(const QImage &image, int x, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) == colour)
+            return y;
+    return -1;
+}
+
+int columnOf(const QImage &image, int y, QColor colour, int from)
+{
+    for (int x = from; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == colour)
+            return x;
+    return -1;
+}
+
+const QStringList smallLoop {"50", "0", "0.5", "500", "14.2"};
+const QStringList whip80m {"50", "0", "1.5", "-2000", "3.8"};
+const QStringList startExample {"50", "30", "100", "70", "1"};
+
+} // namespace
+
+void ResponseWindowTest::takesTheFocusAndTabReachesEveryControl()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCtrlR(w).isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
+    QCOMPARE(QApplication::activeWindow(), responseWindow());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(plot()));
+    QStringList reached;
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == responseWindow());
+        reached << (focus->objectName() == "qt_tabwidget_tabbar" ? "tabs" : focus->objectName());
+    }
+    for (const char *name : {"ResponseBandView", "ResponseFullView", "SmithZ0", "tabs",
+             "ResponsePlot", "ResponseSummary", "SeriesC", "QualityL", "PartsTable"})
+        QVERIFY2(reached.contains(name), qPrintable(reached.join(' ')));
+    // The arrows on the tab bar reach the chart and the table.
+    auto *tabs = responseWindow()->findChild<QTabWidget *>("ResponseTabs");
+    tabs->tabBar()->setFocus();
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(chart()));
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QCOMPARE(tabs->currentWidget()->objectName(), "ResponseFigures");
+}
+
+void ResponseWindowTest::closesWithEscapeAndCtrlW_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+}
+
+void ResponseWindowTest::closesWithEscapeAndCtrlW()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    openOn(*m_window, startExample);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!responseWindow()->isVisible());
+    QVERIFY(m_window->isVisible());
+}
+
+void ResponseWindowTest::programShortcutsWorkFromIt()
+{
+    openOn(*m_window, startExample);
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus->window(), responseWindow());
+    QApplication::clipboard()->clear();
+    QVERIFY(messagesDuring([&] {
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    }).isEmpty());
+    QVERIFY(QApplication::clipboard()->text().startsWith("Re(Zs)\t50\t"));
+    QVERIFY(messagesDuring([&] {
+        QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    }).isEmpty());
+    QVERIFY(QApplication::clipboard()->text().contains("velunor_match"));
+    // Ctrl+R from it designs from Form1's fields again.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    type(*m_window, "Text5", "2");
+    responseWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
+    QVERIFY(messagesDuring([&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    }).isEmpty());
+    QVERIFY(summaryText().startsWith("Perdita di ritorno a 2 MHz: "));
+}
+
+void ResponseWindowTest::describesItsFigures()
+{
+    openOn(*m_window, startExample);
+    auto *plotIface = QAccessible::queryAccessibleInterface(plot());
+    QCOMPARE(plotIface->text(QAccessible::Name), "Perdita di ritorno in funzione della frequenza");
+    QVERIFY2(plotIface->text(QAccessible::Description).startsWith(startSummary),
+        qPrintable(plotIface->text(QAccessible::Description)));
+    auto *chartIface = QAccessible::queryAccessibleInterface(chart());
+    QCOMPARE(chartIface->text(QAccessible::Name), "Carta di Smith");
+    QVERIFY(chartIface->text(QAccessible::Description)
+                .startsWith(QString::fromUtf8(
+                    "Percorso a f, da ZL a Zi, con Z0 = 50 Ω: ZL, 100 + j70 Ω;")));
+    QVERIFY(
+        chartIface->text(QAccessible::Description).contains(QString::fromUtf8("Zi, 50 − j30 Ω;")));
+    // A new design changes what they say: the window sends the change to the screen reader
+    // (QAccessible::updateAccessibility, which needs a running accessibility bridge to observe).
+    openOn(*m_window, smallLoop);
+    QVERIFY(QAccessible::queryAccessibleInterface(plot())
+                ->text(QAccessible::Description)
+                .startsWith(loopSummary));
+    QCOMPARE(QAccessible::queryAccessibleInterface(
+                 responseWindow()->findChild<QLabel *>("ResponseSummary"))
+                 ->text(QAccessible::Name),
+        loopSummary);
+}
+
+void ResponseWindowTest::tableOfFigures()
+{
+    openOn(*m_window, startExample);
+    auto *table = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(table->rowCount(), 9);
+    QCOMPARE(table->item(0, 1)->text(), "1 MHz");
+    QCOMPARE(table->item(1, 1)->text(), "98.4 dB");
+    QCOMPARE(table->item(2, 0)->text(), "Estremo inferiore della banda a 10 dB");
+    QCOMPARE(table->item(2, 1)->text(), "0.7947 MHz");
+    QCOMPARE(table->item(4, 1)->text(), "552 kHz");
+    QCOMPARE(table->item(8, 1)->text(), "1.81");
+}
+
+void ResponseWindowTest::narrowBandFillsAQuarter_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    // The 10 dB edges from bisection in numpy.
+    QTest::newRow("small loop") << smallLoop << 14.19537587818972 << 14.204749708605323;
+    QTest::newRow("80 m whip") << whip80m << 3.7990488382990035 << 3.8009409021007374;
+    QTest::newRow("start example") << startExample << 0.7946750674043214 << 1.34654596089627;
+}
+
+void ResponseWindowTest::narrowBandFillsAQuarter()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    openOn(*m_window, inputs);
+    const QRectF area = plot()->plotArea();
+    const double share = (plot()->xOf(high) - plot()->xOf(low)) / area.width();
+    QVERIFY2(share >= 0.25 - 1e-9, qPrintable(QString::number(share)));
+    QVERIFY(plot()->xOf(low) >= area.left() && plot()->xOf(high) <= area.right());
+    // "Vista intera": the whole analysed range, the band a sliver of it for a narrow one.
+    click(*responseWindow(), "ResponseFullView");
+    QCOMPARE(plot()->view().lowMHz, plot()->fullRange().lowMHz);
+    QCOMPARE(plot()->view().highMHz, plot()->fullRange().highMHz);
+}
+
+void ResponseWindowTest::plotGeometry()
+{
+    // The small loop: 47.3 dB at f, but five digits move the match 60 Hz up, where numpy finds
+    // 107.6 dB at 14.2000605 MHz; the axis stops at 60 dB.
+    openOn(*m_window, smallLoop);
+    ResponsePlot &p = *plot();
+    const QRectF area = p.plotArea();
+    QCOMPARE(p.axisTopDb(), 60.0);
+    const QPolygonF line = p.strokedCurve(0);
+    QVERIFY(line.size() > 50);
+    QVERIFY(double(line.size()) <= 4 * area.width());
+    const auto highest = std::ranges::min_element(line, {}, &QPointF::y);
+    QVERIFY2(std::fabs(highest->x() - p.xOf(14.2000605)) <= 1.5,
+        qPrintable(QString::number(highest->x())));
+    QVERIFY(std::fabs(highest->y() - area.top()) <= 0.5);
+    // f is a point of the curve, at the 47.32 dB numpy gives.
+    const auto atF
+        = std::ranges::find(p.points(), 14.2, &velunor::calc::ResponsePoint::frequencyMHz);
+    QVERIFY(atF != p.points().end());
+    QVERIFY(std::fabs(atF->returnLossDb - 47.324642863979435) < 1e-6);
+
+    const QImage image = p.grab().toImage();
+    const int x = static_cast<int>(area.left()) + 3;
+    // The level lines at 10 and 20 dB of the 60 dB axis.
+    const int y10 = rowOf(image, x, QColor(205, 110, 0));
+    const int y20 = rowOf(image, x, QColor(0, 135, 60));
+    QVERIFY(std::fabs(y10 - (area.bottom() - area.height() / 6)) <= 1.5);
+    QVERIFY(std::fabs(y20 - (area.bottom() - area.height() / 3)) <= 1.5);
+    // f's marker: the first red in a row below the top, left of the curve's peak line.
+    const int yMarker = static_cast<int>(area.top() + 0.75 * area.height());
+    int xMarker = -1;
+    for (int dy = 0; dy < 12 && xMarker < 0; ++dy)
+        xMarker = columnOf(image, yMarker + dy, QColor(200, 0, 0), static_cast<int>(area.left()));
+    QVERIFY(std::fabs(xMarker - p.xOf(14.2)) <= 1.5);
+
+    // The start example at 98.4 dB leaves the top: the mark there names its value.
+    openOn(*m_window, startExample);
+    QCOMPARE(p.axisTopDb(), 60.0);
+    const QImage start = p.grab().toImage();
+    const QColor blue(0, 60, 170);
+    const int xf = static_cast<int>(std::lround(p.xOf(1.0)));
+    QCOMPARE(start.pixelColor(xf, static_cast<int>(area.top()) + 6), blue);
+}
+
+void ResponseWindowTest::zoomPanAndReset()
+{
+    openOn(*m_window, startExample);
+    ResponsePlot &p = *plot();
+    const velunor::calc::SweepRange band = p.view();
+    const QRectF area = p.plotArea();
+    const QPointF at(area.left() + 0.3 * area.width(), area.center().y());
+    const double under = p.frequencyAt(at.x());
+    QWheelEvent wheel(at, p.mapToGlobal(at), {}, QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&p, &wheel);
+    QVERIFY(p.view().highMHz / p.view().lowMHz < 0.7 * band.highMHz / band.lowMHz);
+    QVERIFY(std::fabs(p.frequencyAt(at.x()) / under - 1) < 1e-9); // about the pointer
+    // A drag to the left moves to higher frequencies.
+    const velunor::calc::SweepRange zoomed = p.view();
+    QTest::mousePress(&p, Qt::LeftButton, {}, at.toPoint());
+    QTest::mouseMove(&p, (at - QPointF(100, 0)).toPoint());
+    QTest::mouseRelease(&p, Qt::LeftButton, {}, (at - QPointF(100, 0)).toPoint());
+    QVERIFY(p.view().lowMHz > zoomed.lowMHz);
+    QVERIFY(std::fabs(p.view().highMHz / p.view().lowMHz - zoomed.highMHz / zoomed.lowMHz) < 1e-9);
+    // The read-out under the pointer.
+    auto *readout = responseWindow()->findChild<QLabel *>("ResponseReadout");
+    const int x1 = static_cast<int>(std::lround(p.xOf(1.0)));
+    QTest::mouseMove(&p, QPoint(x1, 50));
+    const QString read = readout->text();
+    QVERIFY2(read.startsWith("f = ") && read.contains(" MHz, RL = ") && read.endsWith(" dB"),
+        qPrintable(read));
+    const double readMHz = read.section(' ', 2, 2).toDouble();
+    QVERIFY2(std::fabs(readMHz / p.frequencyAt(x1) - 1) < 1e-3, qPrintable(read));
+    // A double click returns to the band; so does Home after "Vista intera".
+    QTest::mouseDClick(&p, Qt::LeftButton, {}, at.toPoint());
+    QCOMPARE(p.view().lowMHz, band.lowMHz);
+    QCOMPARE(p.view().highMHz, band.highMHz);
+    p.setFocus();
+    QTest::keyClick(&p, Qt::Key_Plus);
+    QVERIFY(p.view().highMHz / p.view().lowMHz < band.highMHz / band.lowMHz);
+    QTest::keyClick(&p, Qt::Key_Home);
+    QCOMPARE(p.view().lowMHz, band.lowMHz);
+    QCOMPARE(p.view().highMHz, band.highMHz);
+    // For a narrow band "Vista intera" widens the view, and Home comes back.
+    openOn(*m_window, smallLoop);
+    const velunor::calc::SweepRange loopBand = p.view();
+    click(*responseWindow(), "ResponseFullView");
+    QVERIFY(p.view().lowMHz < loopBand.lowMHz && p.view().highMHz > loopBand.highMHz);
+    p.setFocus();
+    QTest::keyClick(&p, Qt::Key_Home);
+    QCOMPARE(p.view().lowMHz, loopBand.lowMHz);
+}
+
+void ResponseWindowTest::smithChartShowsThePath()
+{
+    openOn(*m_window, startExample);
+    const SmithPicture &picture = chart()->picture();
+    QCOMPARE(picture.z0, 50.0);
+    QStringList names;
+    for (const velunor::calc::SmithNode &node : picture.nodes)
+        names << QString::fromStdString(node.name);
+    QCOMPARE(names,
+        (QStringList {"ZL", "-Im(ZL)", "C (lato carico)", "L", "C (lato generatore)", "Zi"}));
+    QCOMPARE(picture.steps.size(), 5u);
+    // Each step runs from one node to the next.
+    for (std::size_t i = 0; i < picture.steps.size(); ++i) {
+        QVERIFY(std::fabs(picture.steps[i].front().re - picture.nodes[i].reflection.re) < 1e-12);
+        QVERIFY(std::fabs(picture.steps[i].back().im - picture.nodes[i + 1].reflection.im) < 1e-9);
+    }
+    QVERIFY(picture.locus.size() > 100);
+    QStringList marks;
+    for (const LocusMark &m : picture.marks)
+        marks << m.name;
+    QCOMPARE(marks, (QStringList {"f", "10 dB", "10 dB", "20 dB", "20 dB"}));
+    // At f the locus is where the path ends: numpy gives Γ = 0.0825662 − j0.2752186 for Zi.
+    QVERIFY(std::fabs(picture.marks.front().reflection.re - 0.08256620571728412) < 1e-9);
+    QVERIFY(std::fabs(picture.marks.front().reflection.im + 0.2752185919552823) < 1e-9);
+    QVERIFY(std::fabs(picture.sourceConjugate.im + 30) < 1e-12);
+    QCOMPARE(picture.circle10dB.size(), 121u);
+
+    // Another Z0: ZL = 100 + j70 against 75 Ω is (25 + j70)/(175 + j70).
+    auto *z0 = responseWindow()->findChild<QLineEdit *>("SmithZ0");
+    z0->setFocus();
+    QTest::keyClick(z0, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(z0, "75");
+    QTest::keyClick(z0, Qt::Key_Return);
+    QCOMPARE(chart()->picture().z0, 75.0);
+    QVERIFY(
+        std::fabs(chart()->picture().nodes.front().reflection.re - 0.26108374384236455) < 1e-12);
+    QVERIFY(std::fabs(chart()->picture().nodes.front().reflection.im - 0.2955665024630542) < 1e-12);
+    // A Z0 that is no resistance: the chart stays, the text stays as typed, a message says why.
+    QTest::keyClick(z0, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(z0, "0");
+    QTest::keyClick(z0, Qt::Key_Return);
+    QCOMPARE(chart()->picture().z0, 75.0);
+    QCOMPARE(z0->text(), "0");
+    QCOMPARE(responseWindow()->findChild<QLabel *>("ResponseReadout")->text(),
+        QString::fromUtf8("Z0 deve essere un numero maggiore di zero: la carta resta a 75 Ω."));
+}
+
+void ResponseWindowTest::copyAndSave()
+{
+    openOn(*m_window, startExample);
+    QMenu menu;
+    window()->fillContextMenu(menu, *plot());
+    QStringList names;
+    for (QAction *a : menu.actions())
+        names << a->text();
+    QCOMPARE(names, (QStringList {"Copia immagine", "Copia dati", QString::fromUtf8("Salva…")}));
+    menu.findChild<QAction *>("actionCopyData")->trigger();
+    const QString data = QApplication::clipboard()->text();
+    QVERIFY(data.startsWith("Frequenza [MHz]\tValori calcolati: perdita di ritorno [dB]\n"));
+    QVERIFY(data.contains("\n1\t98.364"));
+    QVERIFY(!data.contains("inf"));
+    menu.findChild<QAction *>("actionCopyImage")->trigger();
+    QCOMPARE(
+        QApplication::clipboard()->image().size(), plot()->size() * plot()->devicePixelRatioF());
+
+    QMenu chartMenu;
+    window()->fillContextMenu(chartMenu, *chart());
+    chartMenu.findChild<QAction *>("actionCopyData")->trigger();
+    QVERIFY(QApplication::clipboard()->text().startsWith("Nodo\tRe(Gamma)\tIm(Gamma)"));
+    QVERIFY(QApplication::clipboard()->text().contains("\nZL\t0.45255474452554"));
+
+    QTemporaryDir dir;
+    QVERIFY(window()->saveTo(*plot(), dir.filePath("plot.png")));
+    QCOMPARE(QImage(dir.filePath("plot.png")).size(), plot()->size() * plot()->devicePixelRatioF());
+    QVERIFY(window()->saveTo(*chart(), dir.filePath("chart.svg")));
+    QFile svg(dir.filePath("chart.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+    QVERIFY(window()->saveTo(*plot(), dir.filePath("plot.csv")));
+    QFile csv(dir.filePath("plot.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readLine().startsWith("Frequenza [MHz],Valori calcolati"));
+    QVERIFY(!window()->saveTo(*plot(), dir.filePath("missing/plot.csv")));
+}
+
+void ResponseWindowTest::keepsItsPlace()
+{
+    openOn(*m_window, startExample);
+    responseWindow()->resize(900, 610);
+    QVERIFY(responseWindow()->close());
+    m_window.reset();
+    m_window = openWindow();
+    QVERIFY(pressCtrlR(*m_window).isEmpty());
+    QCOMPARE(responseWindow()->size(), QSize(900, 610));
+    responseWindow()->resize(760, 540);
+    QVERIFY(responseWindow()->close());
 }
 
 QTEST_MAIN(ResponseWindowTest)

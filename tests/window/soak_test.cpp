@@ -2,6 +2,7 @@
 // the window answers with one message or one design, shows only the result notation, and never
 // changes what the user typed.
 
+#include "report/evaluation.h"
 #include "tests/support/notation_check.h"
 #include "window_driver.h"
 
@@ -134,7 +135,17 @@ void SoakTest::randomPressesKeepEveryInvariant()
                     || velunor::testing::isResultNotation(text.toStdString()),
                 qPrintable(QStringLiteral("%1 shows \"%2\"").arg(name, text)));
         }
-        if (messages.isEmpty())
+        // A design whose Zi and Zo cannot be shown to five digits is still a design: every
+        // element is shown, Zi and Zo are empty, and the message says why.
+        const bool unverified = messages.size() == 1
+            && messages[0].text
+                == QString::fromUtf8(velunor::report::unreliableCheckMessage.data(),
+                    static_cast<qsizetype>(velunor::report::unreliableCheckMessage.size()));
+        if (unverified) {
+            for (const char *name : {"Label24", "Label25", "Label36", "Label37"})
+                QVERIFY2(shown(w, name).isEmpty(), name);
+        }
+        if (messages.isEmpty() || unverified)
             ++designs;
         else
             ++others;

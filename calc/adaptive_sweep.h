@@ -1,0 +1,73 @@
+#pragma once
+
+#include "calc/circuit_model.h"
+#include "calc/response.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace velunor::calc {
+
+/// The return loss of some circuit in dB at fx MHz (> 0): +infinity for a perfect match, never
+/// NaN. Any circuit model can be sampled through it: the circuit as built, one with lossy
+/// parts, a measured load.
+using ReturnLossAt = std::function<double(double fxMHz)>;
+
+/// How finely the adaptive sampling follows the curve.
+struct SamplingLimits
+{
+    /// The most a straight line between two neighbouring points may stray from the curve at
+    /// their middle, in dB, before the interval is split.
+    double toleranceDb = 0.05;
+    /// Return losses above this are compared as this: a perfect match is not refined forever.
+    double ceilingDb = 150.0;
+    /// Evenly spaced (log) points the refinement starts from, ends included.
+    int startingPoints = 129;
+    /// An interval narrower than this share of its lower end is not split again.
+    double narrowestRelative = 1e-9;
+    /// The refinement stops adding points here.
+    std::size_t mostPoints = 20000;
+};
+
+/// The return loss sampled where it bends: evenly spaced points on a log scale over range, each
+/// interval then split at its geometric middle while a straight line misses the curve there by
+/// more than limits.toleranceDb. Every frequency of `always` inside the range (the design
+/// frequency, the band edges) is a point, and so is the highest return loss, found to a relative
+/// 1e-12 between the neighbours of the best sampled point. Sorted by frequency, each frequency
+/// once, first and last at the ends of range. Empty for a range that is not 0 < low <= high with
+/// a finite high.
+std::vector<ResponsePoint> adaptiveSweep(const ReturnLossAt &returnLoss, SweepRange range,
+    std::span<const double> always, const SamplingLimits &limits = {});
+
+/// The analysis with each known band edge closed in on to a relative 1e-13 by bisection on
+/// returnLoss, so that the width of a band of a few hundred hertz is known to its last shown
+/// digit: the analysis finds each edge to a relative 1e-6 only. An edge stays the last frequency
+/// found inside the band.
+Response refineBandEdges(const ReturnLossAt &returnLoss, const Response &response);
+
+/// The analysis of a built circuit with its band edges refined.
+Response refinedResponse(const BuiltCircuit &circuit);
+
+/// The frequencies an analysis says the curve must show: f and each band edge that is known.
+std::vector<double> specialFrequencies(double designMHz, const Response &response);
+
+/// The adaptive sampling of a built circuit over the range of its analysis, with f and the band
+/// edges among the points.
+std::vector<ResponsePoint> adaptiveResponse(const BuiltCircuit &circuit, const Response &response);
+
+/// The analysis of any circuit model at designMHz, its band edges refined.
+Response refinedModelResponse(const CircuitModel &model, double designMHz);
+
+/// The adaptive sampling of any circuit model over the range of its analysis, with f and the
+/// band edges among the points.
+std::vector<ResponsePoint> adaptiveModelResponse(
+    const CircuitModel &model, double designMHz, const Response &response);
+
+/// The width of a band in Hz; absent unless both edges are known.
+std::optional<double> bandWidthHz(const std::optional<Band> &band);
+
+/// The loaded Q: f divided by the width of the 10 dB band; absent without that width.
+std::optional<double> loadedQ(double designMHz, const Response &response);
+
+} // namespace velunor::calc

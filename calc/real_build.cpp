@@ -1,0 +1,213 @@
+#include "calc/real_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace velunor::calc {
+
+namespace {
+
+// The part bought for one shown value: the nearest standard value, or a pair where that is
+// further off than its series is made for and the pair comes closer.
+RealPart partFor(PartRole role, ElementKind kind, double ideal, const BuildOptions &options)
+{
+    RealPart part {role, kind, ideal, ideal, 0, std::nullopt, std::nullopt};
+    const std::optional<Series> series
+        = kind == ElementKind::Capacitor ? options.seriesC : options.seriesL;
+    if (!series)
+        return part;
+    part.single = nearestStandard(ideal, *series);
+    if (!part.single)
+        return part;
+    part.value = part.single->value;
+    part.errorPercent = calc::errorPercent(ideal, part.value);
+    if (options.pairs && std::fabs(part.errorPercent) > seriesTolerancePercent(*series)) {
+        const std::optional<StandardPair> pair = bestPair(ideal, *series);
+        if (pair
+            && std::fabs(calc::errorPercent(ideal, pair->value)) < std::fabs(part.errorPercent)) {
+            part.pair = pair;
+            part.value = pair->value;
+            part.errorPercent = calc::errorPercent(ideal, part.value);
+        }
+    }
+    return part;
+}
+
+// One part of the given value in its place in the model.
+void place(CircuitModel &model, PartRole role, ElementKind kind, double value, double q)
+{
+    ImpedanceAt impedance
+        = kind == ElementKind::Capacitor ? capacitorPart(value, q) : inductorPart(value, q);
+    switch (role) {
+    case PartRole::CapacitorAtGenerator:
+        model.shuntAtGenerator = std::move(impedance);
+        break;
+    case PartRole::Inductor:
+        model.series = std::move(impedance);
+        break;
+    case PartRole::CapacitorAtLoad:
+        model.shuntAtLoad = std::move(impedance);
+        break;
+    case PartRole::GeneratorSide:
+        model.generatorSeries = std::move(impedance);
+        break;
+    case PartRole::LoadSide:
+        model.loadSeries = std::move(impedance);
+        break;
+    }
+}
+
+double qualityOf(const RealBuild &build, ElementKind kind)
+{
+    return kind == ElementKind::Capacitor ? build.qC : build.qL;
+}
+
+// Each part's tolerance as a fraction, in the order of build.parts.
+std::vector<double> tolerances(const RealBuild &build, const BuildOptions &options)
+{
+    std::vector<double> t;
+    t.reserve(build.parts.size());
+    for (const RealPart &part : build.parts)
+        t.push_back((part.kind == ElementKind::Capacitor ? options.toleranceCPercent
+                                                         : options.toleranceLPercent)
+            / 100);
+    return t;
+}
+
+// The return loss at f with each part at values[i].
+double returnLossWith(
+    CircuitModel &model, const RealBuild &build, const std::vector<double> &values)
+{
+    for (std::size_t i = 0; i < build.parts.size(); ++i) {
+        const RealPart &part = build.parts[i];
+        place(model, part.role, part.kind, values[i], qualityOf(build, part.kind));
+    }
+    return returnLossDb(model, build.frequencyMHz);
+}
+
+// The k-th smallest (k from 1) of values, which it reorders.
+double kthSmallest(std::vector<double> &values, std::size_t k)
+{
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(k - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+} // namespace
+
+bool BuildOptions::ideal() const
+{
+    return !seriesC && !seriesL && std::isinf(qL) && std::isinf(qC) && toleranceCPercent == 0
+        && toleranceLPercent == 0;
+}
+
+RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options)
+{
+    RealBuild build;
+    build.Zs = circuit.Zs;
+    build.ZL = circuit.ZL;
+    build.frequencyMHz = circuit.frequencyMHz;
+    build.qL = options.qL;
+    build.qC = options.qC;
+    const auto add = [&](PartRole role, ElementKind kind, double value) {
+        if (value != 0)
+            build.parts.push_back(partFor(role, kind, value, options));
+    };
+    if (circuit.capacitancePF && circuit.inductanceUH) {
+        add(PartRole::CapacitorAtGenerator, ElementKind::Capacitor, *circuit.capacitancePF);
+        add(PartRole::Inductor, ElementKind::Inductor, *circuit.inductanceUH);
+        add(PartRole::CapacitorAtLoad, ElementKind::Capacitor, *circuit.capacitancePF);
+    }
+    add(PartRole::GeneratorSide, circuit.generatorCanceller.kind, circuit.generatorCanceller.value);
+    add(PartRole::LoadSide, circuit.loadCanceller.kind, circuit.loadCanceller.value);
+    return build;
+}
+
+CircuitModel modelOf(const RealBuild &build)
+{
+    CircuitModel model;
+    model.source = build.source ? build.source : terminalPart(build.Zs, build.frequencyMHz);
+    model.load = build.load ? build.load : terminalPart(build.ZL, build.frequencyMHz);
+    model.lowestMHz = build.lowestMHz;
+    model.highestMHz = build.highestMHz;
+    for (const RealPart &part : build.parts)
+        place(model, part.role, part.kind, part.value, qualityOf(build, part.kind));
+    return model;
+}
+
+OperatingPoint buildOperatingPoint(const RealBuild &build)
+{
+    return operatingPoint(modelOf(build), build.frequencyMHz);
+}
+
+std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options)
+{
+    std::vector<double> losses;
+    if (options.builds < 1)
+        return losses;
+    const std::vector<double> t = tolerances(build, options);
+    CircuitModel model = modelOf(build);
+    std::vector<double> values(build.parts.size());
+    std::mt19937_64 engine(options.seed);
+    losses.reserve(static_cast<std::size_t>(options.builds));
+    for (int b = 0; b < options.builds; ++b) {
+        for (std::size_t i = 0; i < build.parts.size(); ++i) {
+            const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+            values[i] = build.parts[i].value * (1 + t[i] * (2 * u - 1));
+        }
+        losses.push_back(returnLossWith(model, build, values));
+    }
+    return losses;
+}
+
+std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOptions &options)
+{
+    if (build.parts.empty() || !options.drawsBuilds() || options.builds < 1)
+        return std::nullopt;
+    std::vector<double> losses = drawnReturnLosses(build, options);
+    const std::size_t n = losses.size();
+
+    ToleranceFigures figures;
+    figures.builds = options.builds;
+    figures.seed = options.seed;
+    const auto fraction = [&](double levelDb) {
+        const auto inside = std::ranges::count_if(losses, [&](double rl) { return rl >= levelDb; });
+        return static_cast<double>(inside) / static_cast<double>(n);
+    };
+    figures.yield10dB = fraction(10);
+    figures.yield20dB = fraction(20);
+    // k = ⌈p·N⌉ in integers: ⌈N/2⌉ and ⌈5·N/100⌉.
+    figures.medianDb = kthSmallest(losses, (n + 1) / 2);
+    figures.percentile5Db = kthSmallest(losses, (5 * n + 99) / 100);
+
+    const std::vector<double> t = tolerances(build, options);
+    CircuitModel model = modelOf(build);
+    std::vector<double> values(build.parts.size());
+    const std::size_t k = build.parts.size();
+    figures.worstCornerDb = std::numeric_limits<double>::infinity();
+    for (std::size_t corner = 0; corner < (std::size_t {1} << k); ++corner) {
+        for (std::size_t i = 0; i < k; ++i)
+            values[i] = build.parts[i].value * (1 + ((corner >> i) & 1 ? t[i] : -t[i]));
+        figures.worstCornerDb
+            = std::min(figures.worstCornerDb, returnLossWith(model, build, values));
+    }
+
+    double costliest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < k; ++i) {
+        for (std::size_t j = 0; j < k; ++j)
+            values[j] = build.parts[j].value;
+        double worst = std::numeric_limits<double>::infinity();
+        for (const double sign : {1.0, -1.0}) {
+            values[i] = build.parts[i].value * (1 + sign * t[i]);
+            worst = std::min(worst, returnLossWith(model, build, values));
+        }
+        if (worst < costliest) {
+            costliest = worst;
+            figures.mostSensitive = build.parts[i].role;
+        }
+    }
+    return figures;
+}
+
+} // namespace velunor::calc

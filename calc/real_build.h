@@ -1,0 +1,112 @@
+#pragma once
+
+#include "calc/circuit_model.h"
+#include "calc/response.h"
+#include "calc/standard_values.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace velunor::calc {
+
+/// How a circuit is built from parts one can buy: the series its values are taken from, the
+/// quality factor of its parts and their tolerance.
+struct BuildOptions
+{
+    std::optional<Series> seriesC; ///< the series of the capacitors; none keeps the shown values
+    std::optional<Series> seriesL; ///< the series of the inductors
+    bool pairs = false; ///< two parts of the series where one is further off than it allows
+    double qL = std::numeric_limits<double>::infinity(); ///< every inductor's unloaded Q
+    double qC = std::numeric_limits<double>::infinity(); ///< every capacitor's Q
+    double toleranceCPercent = 0; ///< each capacitor within ± this of its value, 0 to 50
+    double toleranceLPercent = 0; ///< each inductor within ± this of its value, 0 to 50
+    int builds = 10000; ///< the builds drawn with a tolerance, 1 to 10⁷
+    std::uint64_t seed = 1; ///< the seed of the draws
+
+    /// No series, lossless parts and no tolerance: the circuit as the window shows it.
+    bool ideal() const;
+    /// A tolerance on either kind of part: the builds are drawn.
+    bool drawsBuilds() const { return toleranceCPercent > 0 || toleranceLPercent > 0; }
+};
+
+/// The place of a part in the circuit, in the order the draws take them.
+enum class PartRole {
+    CapacitorAtGenerator, ///< the pi's shunt capacitor at the generator side
+    Inductor, ///< the pi's series inductor
+    CapacitorAtLoad, ///< the pi's shunt capacitor at the load side
+    GeneratorSide, ///< the canceller of Im(Zs)
+    LoadSide, ///< the canceller of Im(ZL)
+};
+
+/// One part of the build: its calculated value and the value bought for it.
+struct RealPart
+{
+    PartRole role = PartRole::Inductor;
+    ElementKind kind = ElementKind::Inductor;
+    double ideal = 0; ///< the shown value, pF or µH
+    double value = 0; ///< the standard value (or the pair's sum), pF or µH
+    double errorPercent = 0; ///< (value − ideal) / ideal · 100
+    std::optional<StandardValue> single; ///< the standard value, where a series is used
+    std::optional<StandardPair> pair; ///< two parts in its place, where a pair is better
+};
+
+/// The circuit as built from parts: generator, load and the parts that are not wires, in the
+/// order of PartRole.
+struct RealBuild
+{
+    Complex Zs;
+    Complex ZL;
+    double frequencyMHz = 0;
+    std::vector<RealPart> parts;
+    double qL = std::numeric_limits<double>::infinity();
+    double qC = std::numeric_limits<double>::infinity();
+    /// The generator at any frequency where it is measured; empty: modelled from Zs at f as the
+    /// response models it.
+    ImpedanceAt source;
+    /// The load at any frequency where it is measured; empty: modelled from ZL at f.
+    ImpedanceAt load;
+    /// Where the build's model is known, MHz: the range a measured generator or load covers.
+    double lowestMHz = 0;
+    double highestMHz = std::numeric_limits<double>::infinity();
+};
+
+/// Takes each part of the built circuit (a wire stays a wire) to the nearest value of its
+/// series, or to a pair of them where options.pairs is set and the single value is further off
+/// than the series' tolerance; a kind without a series keeps its shown value.
+RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options);
+
+/// The model of the build: each capacitor of Q qC, each inductor of Q qL (constant-Q: a series
+/// resistance |X|/Q at every frequency), generator and load measured where the build has them,
+/// otherwise as the response models them; known over the build's range.
+CircuitModel modelOf(const RealBuild &build);
+
+/// What the build does at its design frequency: return loss, transducer gain, efficiency.
+OperatingPoint buildOperatingPoint(const RealBuild &build);
+
+/// The figures of builds drawn within the tolerances, at the design frequency.
+struct ToleranceFigures
+{
+    int builds = 0;
+    std::uint64_t seed = 0;
+    double yield10dB = 0; ///< the fraction of builds with RL ≥ 10 dB
+    double yield20dB = 0; ///< the fraction of builds with RL ≥ 20 dB
+    double medianDb = 0; ///< the ⌈N/2⌉-th smallest RL
+    double percentile5Db = 0; ///< the ⌈5·N/100⌉-th smallest RL
+    double worstCornerDb = 0; ///< the lowest RL with every part at +t or −t (2ᵏ corners)
+    /// The part whose tolerance costs the most: the one that, moved alone to +t or −t with the
+    /// others at their values, gives the lowest RL (the first in draw order of equals).
+    PartRole mostSensitive = PartRole::Inductor;
+};
+
+/// Draws options.builds builds, one after another. Each part that is not a wire is drawn in
+/// the order of build.parts from std::mt19937_64 seeded with options.seed: u = (next() >> 11) ·
+/// 2⁻⁵³, the part = value · (1 + t · (2u − 1)) with t the tolerance of its kind / 100. Nothing
+/// for a build without parts or without a tolerance.
+std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOptions &options);
+
+/// The return loss of every drawn build, in the order drawn, as drawBuilds computes them.
+std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options);
+
+} // namespace velunor::calc

@@ -1,0 +1,114 @@
+// `velunor-calc --json` and `--sweep` for the response window's figures: the widths, the loaded
+// Q and the Smith path, and the adaptive points with f and the band edges, no row without a
+// finite return loss. Edges and widths from bisection in numpy.
+
+#include "report/design_report.h"
+#include "report/evaluation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace velunor;
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> keysOf(const Json &object)
+{
+    std::vector<std::string> keys;
+    const auto items = object.items();
+    std::transform(items.begin(), items.end(), std::back_inserter(keys),
+        [](const auto &item) { return item.key(); });
+    return keys;
+}
+
+Json responseJson(const input::FieldTexts &texts)
+{
+    return Json::parse(report::json(texts, report::evaluate(texts)));
+}
+
+TEST(JsonResponse, KeysAfterTheBands)
+{
+    const Json j = responseJson({"50", "0", "0.5", "500", "14.2"});
+    EXPECT_EQ(keysOf(j),
+        (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
+            "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
+            "band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"}));
+    EXPECT_EQ(j["units"]["band_10db_width_hz"], "Hz");
+    EXPECT_NEAR(j["band_10db_width_hz"].get<double>(), 9373.830415603024, 1e-4);
+    EXPECT_NEAR(j["band_20db_width_hz"].get<double>(), 2826.3144340687772, 1e-4);
+    EXPECT_NEAR(j["loaded_q"].get<double>(), 1514.8556534971733, 1e-5);
+    EXPECT_EQ(j["smith"]["z0"].get<double>(), 50.0);
+    const Json &path = j["smith"]["path"];
+    ASSERT_EQ(path.size(), 5u);
+    // ZL = 0.5 + j500 and, at the end, Zi = Zs*: numpy gives these.
+    EXPECT_NEAR(path[0][0].get<double>(), 0.9800039794060785, 1e-12);
+    EXPECT_NEAR(path[0][1].get<double>(), 0.19798040192001393, 1e-12);
+    EXPECT_NEAR(path[4][0].get<double>(), -2.696832511551359e-05, 1e-12);
+    EXPECT_NEAR(path[4][1].get<double>(), 0.004302880916979029, 1e-12);
+}
+
+TEST(JsonResponse, NullWhereUnknownOrUnbuildable)
+{
+    const Json oneSided = responseJson({"50", "0", "60", "0", "1"});
+    EXPECT_TRUE(oneSided["band_10db_width_hz"].is_null());
+    EXPECT_TRUE(oneSided["loaded_q"].is_null());
+    EXPECT_TRUE(oneSided["band_20db_width_hz"].is_number());
+    const Json unbuildable = responseJson({"50", "30", "100", "70", "-1"});
+    EXPECT_TRUE(unbuildable["band_10db_width_hz"].is_null());
+    EXPECT_TRUE(unbuildable["smith"].is_null());
+    const Json refused = responseJson({"50", "30", "100", "70", "0"});
+    EXPECT_FALSE(refused.contains("smith"));
+}
+
+struct Row
+{
+    double f;
+    double rl;
+};
+
+std::vector<Row> rowsOf(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "# f_mhz\treturn_loss_db");
+    std::vector<Row> rows;
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.find('\t');
+        const std::string rl = line.substr(tab + 1);
+        rows.push_back({std::stod(line.substr(0, tab)), rl.empty() ? HUGE_VAL : std::stod(rl)});
+    }
+    return rows;
+}
+
+TEST(AdaptiveSweepTable, HoldsFAndTheEdges)
+{
+    const report::TextOrReason table = report::sweep({"50", "0", "0.5", "500", "14.2"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(table));
+    const std::vector<Row> rows = rowsOf(std::get<std::string>(table));
+    ASSERT_GT(rows.size(), 300u);
+    const auto near = [&](double f) {
+        return std::ranges::any_of(
+            rows, [f](const Row &r) { return std::fabs(r.f - f) <= 1e-10 * f; });
+    };
+    EXPECT_TRUE(near(14.2));
+    for (double edge :
+        {14.19537587818972, 14.204749708605323, 14.198647554009971, 14.20147386844404})
+        EXPECT_TRUE(near(edge)) << edge;
+    for (const Row &r : rows)
+        EXPECT_FALSE(std::isnan(r.rl)) << r.f;
+
+    EXPECT_FALSE(std::holds_alternative<std::string>(report::sweep({"50", "30", "100", "70", ""})));
+}
+
+} // namespace

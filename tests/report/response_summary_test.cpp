@@ -1,0 +1,173 @@
+// The texts of the response window's summary: widths with an SI prefix, band edges with the
+// digits it takes to tell them apart, the loaded Q, the design's name. The edges and widths the
+// whole summaries state come from bisection in numpy on the same circuits.
+
+#include "calc/adaptive_sweep.h"
+#include "report/design_report.h"
+#include "report/evaluation.h"
+#include "report/response_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using namespace velunor;
+
+struct TextCase
+{
+    double value;
+    const char *text; // cppcheck-suppress unusedStructMember
+};
+
+std::ostream &operator<<(std::ostream &out, const TextCase &c)
+{
+    return out << c.value;
+}
+
+class WidthText : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(WidthText, ThreeDigitsAndAPrefix)
+{
+    EXPECT_EQ(report::widthText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WidthText,
+    testing::Values(TextCase {457.2, "457 Hz"}, TextCase {9361.5, "9.36 kHz"},
+        TextCase {551870.2, "552 kHz"}, TextCase {1502583.8, "1.50 MHz"},
+        TextCase {999.6, "1.00 kHz"}, TextCase {0.5, "0.500 Hz"}, TextCase {12.34, "12.3 Hz"},
+        TextCase {2.5e9, "2.50 GHz"}, TextCase {3.2e12, "3200 GHz"}));
+
+class QualityText : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(QualityText, WholeFromAHundred)
+{
+    EXPECT_EQ(report::qualityText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Qs, QualityText,
+    testing::Values(TextCase {1514.8556, "1515"}, TextCase {1.8120, "1.81"},
+        TextCase {99.94, "99.9"}, TextCase {227.7, "228"}, TextCase {0.9, "0.900"}));
+
+struct DigitsCase
+{
+    double low;
+    double high;
+    int digits;
+};
+
+std::ostream &operator<<(std::ostream &out, const DigitsCase &c)
+{
+    return out << c.low << ".." << c.high;
+}
+
+class EdgeDigits : public testing::TestWithParam<DigitsCase>
+{
+};
+
+TEST_P(EdgeDigits, ApartAndWidthWithinOnePercent)
+{
+    const DigitsCase &c = GetParam();
+    EXPECT_EQ(report::edgeDigits(calc::Band {c.low, c.high}), c.digits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, EdgeDigits,
+    testing::Values(DigitsCase {0.7946750674, 1.346545961, 4},
+        // 14.195 and 14.205 are apart, but 10 kHz is 7 % wider than the band.
+        DigitsCase {14.19537587818972, 14.204749708605323, 6},
+        DigitsCase {14.198647554009971, 14.20147386844404, 7},
+        DigitsCase {3.799709311522079, 3.8002797900158742, 6}));
+
+TEST(EdgeDigits, FourWhereAnEdgeIsUnknown)
+{
+    EXPECT_EQ(report::edgeDigits(calc::Band {std::nullopt, 1.238}), 4);
+}
+
+struct SummaryCase
+{
+    const char *name;
+    input::FieldTexts texts;
+    const char *summary;
+};
+
+std::ostream &operator<<(std::ostream &out, const SummaryCase &c)
+{
+    return out << c.name;
+}
+
+class Summary : public testing::TestWithParam<SummaryCase>
+{
+};
+
+TEST_P(Summary, StatesEdgesWidthsAndQ)
+{
+    const SummaryCase &c = GetParam();
+    const report::Evaluation e = report::evaluate(c.texts);
+    const calc::BuiltCircuit circuit = std::get<calc::BuiltCircuit>(report::buildableCircuit(e));
+    EXPECT_EQ(
+        report::responseSummary(circuit.frequencyMHz, calc::refinedResponse(circuit)), c.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, Summary,
+    testing::Values(
+        SummaryCase {"start_example", {"50", "30", "100", "70", "1"},
+            "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947\u20131.347 MHz, "
+            "larghezza 552 kHz, Q caricato 1.81; banda a 20 dB: 0.9233\u20131.096 MHz, "
+            "larghezza 173 kHz"},
+        SummaryCase {"small_loop", {"50", "0", "0.5", "500", "14.2"},
+            "Perdita di ritorno a 14.2 MHz: 47.3 dB; banda a 10 dB: 14.1954\u201314.2047 MHz, "
+            "larghezza 9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865\u201314.20147 MHz, "
+            "larghezza 2.83 kHz"},
+        SummaryCase {"whip_80m", {"50", "0", "1.5", "-2000", "3.8"},
+            "Perdita di ritorno a 3.8 MHz: 54.3 dB; banda a 10 dB: 3.7990\u20133.8009 MHz, "
+            "larghezza 1.89 kHz, Q caricato 2008; banda a 20 dB: 3.79971\u20133.80028 MHz, "
+            "larghezza 570 Hz"},
+        SummaryCase {"one_sided", {"50", "0", "60", "0", "1"},
+            "Perdita di ritorno a 1 MHz: 109.8 dB; banda a 10 dB: oltre l'intervallo \u2013 "
+            "1.238 MHz; banda a 20 dB: 0.8813\u20131.087 MHz, larghezza 206 kHz"},
+        SummaryCase {"no_band", {"1e-6", "0", "1e6", "0", "10"},
+            "Perdita di ritorno a 10 MHz: 0.0 dB; banda a 10 dB: non raggiunta; banda a 20 dB: "
+            "non raggiunta"},
+        SummaryCase {"perfect", {"50", "0", "50", "0", "1"},
+            "Perdita di ritorno a 1 MHz: adattamento perfetto; banda a 10 dB: oltre "
+            "l'intervallo da entrambi i lati; banda a 20 dB: oltre l'intervallo da entrambi i "
+            "lati"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(DesignName, NamesTheFiveInputs)
+{
+    calc::BuiltCircuit c;
+    c.Zs = {50, 30};
+    c.ZL = {100, 70};
+    c.frequencyMHz = 1;
+    EXPECT_EQ(report::designName(c), "Zs = 50 + j30 \u03a9, ZL = 100 + j70 \u03a9, f = 1 MHz");
+    c.Zs = {75, -20};
+    c.ZL = {0.5, 500};
+    c.frequencyMHz = 14.2;
+    EXPECT_EQ(
+        report::designName(c), "Zs = 75 \u2212 j20 \u03a9, ZL = 0.5 + j500 \u03a9, f = 14.2 MHz");
+}
+
+TEST(Figures, OneRowPerFigure)
+{
+    const calc::BuiltCircuit circuit = std::get<calc::BuiltCircuit>(
+        report::buildableCircuit(report::evaluate({"50", "0", "0.5", "500", "14.2"})));
+    const std::vector<report::FigureRow> rows
+        = report::responseFigures(14.2, calc::refinedResponse(circuit));
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0].value, "14.2 MHz");
+    EXPECT_EQ(rows[1].value, "47.3 dB");
+    EXPECT_EQ(rows[2].name, "Estremo inferiore della banda a 10 dB");
+    EXPECT_EQ(rows[2].value, "14.1954 MHz");
+    EXPECT_EQ(rows[4].value, "9.37 kHz");
+    EXPECT_EQ(rows[7].value, "2.83 kHz");
+    EXPECT_EQ(rows[8].value, "1515");
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+// The panel "Componenti reali" of the response window: its settings drive the real build's
+// curve, the summary and the parts list at once; a refused value shows velunor-calc's message
+// and leaves the last good figures. The figures expected here are ngspice's for the decks of
+// the same builds (velunor-calc --spice), rounded as the summary rounds them.
+
+#include "window/response_plot.h"
+#include "window_driver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace velunor::window;
+using namespace velunor::window::testing;
+
+namespace {
+
+const QString startSummary = QString::fromUtf8(
+    "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
+    "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
+
+QWidget *responseWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == "ResponseWindow")
+            return top;
+    return nullptr;
+}
+
+QString summaryText()
+{
+    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text();
+}
+
+ResponsePlot *plot()
+{
+    return responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
+}
+
+QTableWidget *partsTable()
+{
+    return responseWindow()->findChild<QTableWidget *>("PartsTable");
+}
+
+void openResponse(QWidget &window)
+{
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(responseWindow() && responseWindow()->isVisible());
+}
+
+// Chooses a series by its text, as a user picks it from the list.
+void choose(const char *box, const QString &text)
+{
+    auto *combo = responseWindow()->findChild<QComboBox *>(box);
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+QStringList column(int c)
+{
+    QStringList cells;
+    for (int row = 0; row < partsTable()->rowCount(); ++row)
+        cells << partsTable()->item(row, c)->text();
+    return cells;
+}
+
+// Pixels of the real build's purple in a picture of the plot.
+int secondCurvePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 110 && c.blue() > 110 && c.green() < 60;
+        }
+    return count;
+}
+
+// Types over the whole text of a field, as a user replaces a selection: no empty text between.
+void typeOver(QWidget &window, const char *name, const QString &text)
+{
+    QLineEdit *edit = field(window, name);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+const QString lossMessage = QString::fromUtf8(
+    "Il fattore di merito QL degli induttori deve essere un numero maggiore di zero (vuoto o "
+    "inf: senza perdite); \"0\" non lo è.");
+
+} // namespace
+
+class RealPartsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = openWindow();
+        openResponse(*m_window);
+    }
+    void cleanup() { m_window.reset(); }
+
+    void startsWithTheCalculatedValues();
+    void settingsDriveTheBuild_data();
+    void settingsDriveTheBuild();
+    void refusedValueKeepsTheLastGoodFigures();
+    void copiesThePartsList();
+    void followsCalcola();
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void RealPartsTest::startsWithTheCalculatedValues()
+{
+    auto *seriesC = responseWindow()->findChild<QComboBox *>("SeriesC");
+    QStringList items;
+    for (int i = 0; i < seriesC->count(); ++i)
+        items << seriesC->itemText(i);
+    QCOMPARE(items, QStringList({"Valori calcolati", "E6", "E12", "E24", "E48", "E96", "E192"}));
+    QCOMPARE(responseWindow()->findChild<QComboBox *>("SeriesL")->count(), 7);
+    QCOMPARE(summaryText(), startSummary);
+    QVERIFY(plot()->secondPoints().empty());
+    QCOMPARE(
+        column(0), QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)", "-Im(ZL)"}));
+    const QStringList calculated {
+        "2.2508 nF", QString::fromUtf8("11.254 µH"), "2.2508 nF", "5.3052 nF", "2.2736 nF"};
+    QCOMPARE(column(1), calculated);
+    QCOMPARE(column(2), calculated);
+    QCOMPARE(column(3), QStringList(5, "+0.00 %"));
+    // A screen reader names each field.
+    QCOMPARE(field(*responseWindow(), "QualityL")->accessibleName(),
+        "Fattore di merito QL degli induttori");
+    QCOMPARE(field(*responseWindow(), "ToleranceC")->accessibleName(),
+        "Tolleranza dei condensatori in percento");
+    QCOMPARE(partsTable()->accessibleName(), "Elenco dei componenti");
+}
+
+void RealPartsTest::settingsDriveTheBuild_data()
+{
+    QTest::addColumn<QString>("seriesC");
+    QTest::addColumn<QString>("seriesL");
+    QTest::addColumn<QString>("qualityL");
+    QTest::addColumn<QString>("qualityC");
+    QTest::addColumn<QString>("toleranceC");
+    QTest::addColumn<QString>("toleranceL");
+    QTest::addColumn<QString>("buildLine");
+    QTest::addColumn<QStringList>("standard");
+    QTest::addColumn<double>("buildDb"); // ngspice's RL of the build at f
+
+    const QString e24Parts[] = {"2.2 nF", QString::fromUtf8("11 µH"), "2.2 nF", "5.1 nF", "2.2 nF"};
+    // ngspice: RL 29.8687 dB, gain −0.10775 dB.
+    QTest::newRow("E24, QL 100, QC 1000")
+        << "E24"
+        << "E24"
+        << "100"
+        << "1000"
+        << ""
+        << ""
+        << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 29.87 dB; perdita di "
+                             "inserzione: 0.11 dB")
+        << QStringList(std::begin(e24Parts), std::end(e24Parts)) << 29.8687;
+    // The same with ±5 %: 9915 of the 10⁴ builds reach 20 dB (the draws' oracle agrees).
+    QTest::newRow("E24, QL 100, QC 1000, 5 %")
+        << "E24"
+        << "E24"
+        << "100"
+        << "1000"
+        << "5"
+        << "5"
+        << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 29.87 dB; perdita di "
+                             "inserzione: 0.11 dB; resa a 20 dB: 99.2 %")
+        << QStringList(std::begin(e24Parts), std::end(e24Parts)) << 29.8687;
+    // ngspice: RL 39.5877 dB, gain −0.09164 dB.
+    QTest::newRow("calculated values, QL 100")
+        << "Valori calcolati"
+        << "Valori calcolati"
+        << "100"
+        << ""
+        << ""
+        << ""
+        << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 39.59 dB; perdita di "
+                             "inserzione: 0.09 dB")
+        << QStringList(
+               {"2.2508 nF", QString::fromUtf8("11.254 µH"), "2.2508 nF", "5.3052 nF", "2.2736 nF"})
+        << 39.5877;
+    // ngspice: RL 19.2119 dB, gain −0.05239 dB.
+    QTest::newRow("capacitors E12, inductors E6")
+        << "E12"
+        << "E6"
+        << ""
+        << ""
+        << ""
+        << ""
+        << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 19.21 dB; perdita di "
+                             "inserzione: 0.05 dB")
+        << QStringList({"2.2 nF", QString::fromUtf8("10 µH"), "2.2 nF", "5.6 nF", "2.2 nF"})
+        << 19.2119;
+}
+
+void RealPartsTest::settingsDriveTheBuild()
+{
+    QFETCH(QString, seriesC);
+    QFETCH(QString, seriesL);
+    QFETCH(QString, qualityL);
+    QFETCH(QString, qualityC);
+    QFETCH(QString, toleranceC);
+    QFETCH(QString, toleranceL);
+    QFETCH(QString, buildLine);
+    QFETCH(QStringList, standard);
+    QFETCH(double, buildDb);
+    QWidget &r = *responseWindow();
+    choose("SeriesC", seriesC);
+    choose("SeriesL", seriesL);
+    type(r, "QualityL", qualityL);
+    type(r, "QualityC", qualityC);
+    type(r, "ToleranceC", toleranceC);
+    type(r, "ToleranceL", toleranceL);
+
+    QCOMPARE(summaryText(), startSummary + "\n" + buildLine);
+    QCOMPARE(column(2), standard);
+    QCOMPARE(plot()->secondName(), "Componenti reali");
+    QCOMPARE(plot()->secondPoints().size(), plot()->points().size());
+    QCOMPARE(plot()->secondPoints().front().frequencyMHz, plot()->points().front().frequencyMHz);
+    QVERIFY(secondCurvePixels(plot()->grab().toImage()) > 200);
+    // At the swept frequency nearest to f (within 0.12 %), the real build's curve is the
+    // build's return loss, far below the ideal curve's.
+    const auto &ideal = plot()->points();
+    const auto nearest = std::ranges::min_element(
+        ideal, {}, [](const auto &point) { return std::fabs(std::log(point.frequencyMHz)); });
+    const auto at = static_cast<std::size_t>(nearest - ideal.begin());
+    QVERIFY(std::fabs(plot()->secondPoints().at(at).returnLossDb - buildDb) < 1.0);
+    QVERIFY(ideal.at(at).returnLossDb > buildDb + 10);
+
+    // Back to the calculated values and lossless parts: the window as it was.
+    choose("SeriesC", "Valori calcolati");
+    choose("SeriesL", "Valori calcolati");
+    for (const char *name : {"QualityL", "QualityC", "ToleranceC", "ToleranceL"})
+        type(r, name, "");
+    QCOMPARE(summaryText(), startSummary);
+    QVERIFY(plot()->secondPoints().empty());
+    QCOMPARE(secondCurvePixels(plot()->grab().toImage()), 0);
+}
+
+void RealPartsTest::refusedValueKeepsTheLastGoodFigures()
+{
+    QWidget &r = *responseWindow();
+    choose("SeriesC", "E24");
+    choose("SeriesL", "E24");
+    type(r, "QualityL", "100");
+    const QString good = summaryText();
+    const std::vector<velunor::calc::ResponsePoint> curve = plot()->secondPoints();
+    QLabel *message = responseWindow()->findChild<QLabel *>("PartsMessage");
+    QVERIFY(!message->isVisible());
+
+    typeOver(r, "QualityL", "0");
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), lossMessage);
+    QCOMPARE(summaryText(), good);
+    QCOMPARE(plot()->secondPoints().size(), curve.size());
+    QCOMPARE(plot()->secondPoints().front().returnLossDb, curve.front().returnLossDb);
+    QCOMPARE(field(r, "QualityL")->text(), "0"); // what was typed stays
+
+    typeOver(r, "QualityL", "100");
+    QVERIFY(!message->isVisible());
+    QCOMPARE(summaryText(), good);
+    typeOver(r, "ToleranceC", "-5");
+    QCOMPARE(message->text(),
+        QString::fromUtf8("La tolleranza dei condensatori deve essere un numero da 0 a 50 (per "
+                          "cento); \"-5\" non lo è."));
+    QCOMPARE(summaryText(), good);
+    typeOver(r, "ToleranceC", "0");
+    QVERIFY(!message->isVisible());
+    QCOMPARE(summaryText(), good);
+}
+
+void RealPartsTest::copiesThePartsList()
+{
+    choose("SeriesC", "E24");
+    choose("SeriesL", "E24");
+    QTableWidget *table = partsTable();
+    QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+    auto *copy = responseWindow()->findChild<QAction *>("actionCopyPartsList");
+    QVERIFY(table->actions().contains(copy));
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+        QString::fromUtf8("Elemento\tCalcolato\tDi serie\tErrore\n"
+                          "C lato generatore\t2.2508 nF\t2.2 nF\t-2.26 %\n"
+                          "L\t11.254 µH\t11 µH\t-2.26 %\n"
+                          "C lato carico\t2.2508 nF\t2.2 nF\t-2.26 %\n"
+                          "-Im(Zs)\t5.3052 nF\t5.1 nF\t-3.87 %\n"
+                          "-Im(ZL)\t2.2736 nF\t2.2 nF\t-3.24 %\n"));
+}
+
+void RealPartsTest::followsCalcola()
+{
+    choose("SeriesC", "E24");
+    choose("SeriesL", "E24");
+    QWidget &w = *m_window;
+    // Zero imaginary parts: the cancellers are wires and the list has the pi alone.
+    type(w, "Text2", "0");
+    type(w, "Text4", "0");
+    QVERIFY(pressCalcola(w).isEmpty());
+    QCOMPARE(column(0), QStringList({"C lato generatore", "L", "C lato carico"}));
+    QVERIFY(summaryText().contains("\nComponenti reali: perdita di ritorno a 1 MHz: "));
+    // A design nobody can build: no curve, no parts.
+    type(w, "Text5", "-1");
+    QVERIFY(pressCalcola(w).isEmpty());
+    QCOMPARE(partsTable()->rowCount(), 0);
+    QVERIFY(plot()->secondPoints().empty());
+}
+
+QTEST_MAIN(RealPartsTest)
+#include "real_parts_test.moc"

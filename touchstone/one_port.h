@@ -1,0 +1,61 @@
+#pragma once
+
+#include "calc/circuit_model.h"
+#include "calc/complex_ops.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velunor::touchstone {
+
+/// One frequency of a one-port file: the reflection coefficient S against the file's reference
+/// resistance, whatever parameter and format the file wrote it in.
+struct Point
+{
+    double frequencyMHz = 0.0;
+    calc::Complex reflection;
+};
+
+/// A measured generator or load: the points of a one-port Touchstone file, frequencies strictly
+/// increasing, at least one point.
+struct OnePort
+{
+    std::string name; ///< the file's name, as the messages name it
+    double referenceOhm = 50.0; ///< the resistance S is measured against
+    std::vector<Point> points;
+
+    double lowestMHz() const { return points.front().frequencyMHz; }
+    double highestMHz() const { return points.back().frequencyMHz; }
+};
+
+/// An impedance read off a file at one frequency, or the message that says why there is none.
+struct ImpedanceOrMessage
+{
+    bool ok = false;
+    calc::Complex impedance; ///< ohms, when ok
+    std::string message; ///< when not ok
+};
+
+/// S at fxMHz inside the file's range: its real and imaginary parts interpolated linearly
+/// between the two neighbouring points (at a point, that point's S exactly). Outside the range
+/// the nearest end's S.
+calc::Complex reflectionAt(const OnePort &file, double fxMHz);
+
+/// Z = R·(1 + S)/(1 − S) with S from reflectionAt.
+calc::Complex impedanceAt(const OnePort &file, double fxMHz);
+
+/// The impedance at fxMHz, refused with a message that names the file where fxMHz lies outside
+/// its range ("antenna.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz")
+/// or where the impedance there is not finite (an open circuit, S = 1).
+ImpedanceOrMessage impedanceOrMessage(const OnePort &file, double fxMHz);
+
+/// The file as a part of a circuit model: impedanceAt at every frequency. The function shares
+/// the file.
+calc::ImpedanceAt impedanceFunction(std::shared_ptr<const OnePort> file);
+
+/// A number as the messages write it: the shortest text that reads back as the same double.
+std::string shortestText(double value);
+
+} // namespace velunor::touchstone

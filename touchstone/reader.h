@@ -1,0 +1,133 @@
+#pragma once
+
+#include "touchstone/one_port.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velunor::touchstone {
+
+/// A file read, or the Italian message that says why it is refused, naming the file and the
+/// line ("antenna.s1p: riga 12: attesi 3 numeri, trovati 2").
+struct ReadResult
+{
+    std::optional<OnePort> file;
+    std::string message; ///< when file is absent
+    bool unreadable = false; ///< the file could not be opened or read, whatever it holds
+};
+
+/// The longest word (a number, an option, a keyword) the reader takes, in bytes: no number
+/// needs more, and a longer one is refused rather than held.
+inline constexpr std::size_t longestWord = 256;
+
+/// Reads a one-port Touchstone file block by block, keeping only the points and the word it is
+/// in the middle of: memory follows the number of points, never the length of a line.
+///
+/// Touchstone 1.x: the option line "# GHz S MA R 50" in any order and case, with those
+/// defaults for what it leaves out (only the first option line counts); S, Y or Z (Y and Z
+/// normalised to R); RI, MA or DB. Touchstone 2.0: [Version] 2.0, [Number of Ports] 1,
+/// [Number of Frequencies] (checked), [Reference], [Network Data], [End]; Y and Z in siemens and
+/// ohms; other keywords read and ignored. Comments from "!" to the line's end pass in any 8-bit
+/// encoding; a UTF-8 byte order mark, blank lines and CRLF line ends are accepted; a point's
+/// three numbers may be split over lines, but one line holds at most one point.
+class Reader
+{
+public:
+    /// name: the file's name as the messages give it; a name ending in ".s2p", ".y3p" ... says
+    /// how many ports a Touchstone 1.x file has.
+    explicit Reader(std::string name);
+
+    /// Reads the next block of the file. False once the file is refused or its [End] is read:
+    /// later blocks cannot change the result and need not be read.
+    bool feed(std::string_view block);
+
+    /// The file after its last block.
+    ReadResult finish();
+
+private:
+    enum class Version { Unknown, One, Two };
+    enum class Section { Header, Information, Data, Noise, Ended };
+    enum class LineKind { Fresh, Data, Option, Keyword, Skipped };
+    enum class Lexer { Between, Word, Keyword, Comment };
+    enum class Parameter { S, Y, Z };
+    enum class Format { RI, MA, DB };
+
+    void take(char c);
+    void endWord();
+    void endLine();
+    void word(std::string_view text);
+    void keyword(std::string_view text);
+    void keywordArgument(std::string_view text);
+    void optionWord(std::string_view text);
+    void number(std::string_view text);
+    void pointNumber(double number, std::string_view text);
+    void startBytes();
+    double frequencyMHz(double number) const;
+    void fail(std::size_t line, const std::string &message);
+    std::optional<double> readNumber(std::string_view text);
+
+    std::string m_name;
+    bool m_failed = false;
+    std::string m_message;
+    std::string m_start; ///< the first bytes, until the byte order mark is known
+    bool m_startKnown = false;
+    std::size_t m_bytes = 0;
+
+    std::size_t m_line = 1;
+    Lexer m_lexer = Lexer::Between;
+    std::string m_word;
+    LineKind m_lineKind = LineKind::Fresh;
+
+    Version m_version = Version::Unknown;
+    Section m_section = Section::Header;
+    bool m_optionSeen = false;
+    bool m_referenceNext = false; ///< the option line's "R" waits for its number
+    std::size_t m_portsFromName = 1;
+    std::optional<std::size_t> m_ports;
+    std::optional<std::size_t> m_declaredPoints;
+    std::size_t m_declaredPointsLine = 0;
+    std::string m_keyword; ///< the keyword whose arguments follow, lower case
+    std::size_t m_keywordLine = 0;
+    std::size_t m_keywordArguments = 0;
+    bool m_referenceWanted = false; ///< [Reference] waits for its number, maybe on a later line
+    bool m_endSeen = false;
+
+    // A frequency in MHz is the file's number times m_unitScale (MHz, GHz), or divided by it
+    // (Hz, kHz): one correctly rounded operation either way.
+    double m_unitScale = 1000.0;
+    bool m_unitDivides = false;
+    Parameter m_parameter = Parameter::S;
+    Format m_format = Format::MA;
+    double m_referenceOhm = 50.0;
+    bool m_referenceFromKeyword = false; ///< [Reference] outranks the option line's R
+    bool m_done = false; ///< [End] read: the rest of the file is not looked at
+
+    // The point being read: up to three numbers, perhaps over several lines.
+    double m_numbers[3] {};
+    std::size_t m_pending = 0;
+    std::size_t m_pointLine = 0;
+    std::size_t m_pendingAtLineStart = 0;
+    // The point completed on this line, for a line that holds more than one point.
+    bool m_completedOnLine = false;
+    std::size_t m_completedLine = 0;
+    std::size_t m_completedBeforeLine = 0;
+    std::size_t m_numbersOnLine = 0;
+    bool m_overfull = false; ///< this line holds more numbers than a point: count them all
+
+    std::size_t m_previousLine = 0;
+    double m_previousFrequency = 0.0; ///< in the file's unit, as written
+
+    OnePort m_file;
+};
+
+/// Reads a whole file held in memory.
+ReadResult parse(std::string_view name, std::string_view bytes);
+
+/// Reads a file from a path in blocks of 64 KiB; the messages name its file name (without the
+/// folders). A file that cannot be opened or read gets its message too.
+ReadResult readFile(const std::filesystem::path &path);
+
+} // namespace velunor::touchstone

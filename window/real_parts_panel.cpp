@@ -1,0 +1,197 @@
+#include "window/real_parts_panel.h"
+
+#include "report/build_report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <string>
+
+namespace velunor::window {
+
+namespace {
+
+constexpr int boxWidth = 90;
+
+QComboBox *seriesBox(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->addItem(QStringLiteral("Valori calcolati"));
+    for (const calc::Series series : calc::allSeries)
+        box->addItem(QString::fromUtf8(calc::seriesName(series).data(),
+            static_cast<qsizetype>(calc::seriesName(series).size())));
+    return box;
+}
+
+QLineEdit *valueField(QWidget *parent, const char *name, const QString &placeholder)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setPlaceholderText(placeholder);
+    edit->setMaximumWidth(boxWidth);
+    return edit;
+}
+
+std::string utf8(const QString &text)
+{
+    return text.trimmed().toStdString();
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+RealPartsPanel::RealPartsPanel(QWidget *parent)
+    : QGroupBox(QStringLiteral("Componenti reali"), parent)
+{
+    setObjectName(QStringLiteral("RealPartsPanel"));
+    m_seriesC = seriesBox(this, "SeriesC");
+    m_seriesL = seriesBox(this, "SeriesL");
+    m_qualityC = valueField(this, "QualityC", QStringLiteral("senza perdite"));
+    m_qualityL = valueField(this, "QualityL", QStringLiteral("senza perdite"));
+    m_toleranceC = valueField(this, "ToleranceC", QStringLiteral("esatti"));
+    m_toleranceL = valueField(this, "ToleranceL", QStringLiteral("esatti"));
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("PartsMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_message->hide();
+
+    m_parts = new QTableWidget(0, 4, this);
+    m_parts->setObjectName(QStringLiteral("PartsTable"));
+    m_parts->setAccessibleName(QStringLiteral("Elenco dei componenti"));
+    m_parts->setHorizontalHeaderLabels({QStringLiteral("Elemento"), QStringLiteral("Calcolato"),
+        QStringLiteral("Di serie"), QStringLiteral("Errore")});
+    m_parts->verticalHeader()->hide();
+    m_parts->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_parts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_parts->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *copy = new QAction(QStringLiteral("Copia l'elenco dei componenti"), m_parts);
+    copy->setObjectName(QStringLiteral("actionCopyPartsList"));
+    connect(copy, &QAction::triggered, this, [this] { copyPartsList(); });
+    m_parts->addAction(copy);
+
+    // Each field with its caption, which is also its name for a screen reader.
+    struct Row
+    {
+        QWidget *field;
+        QString caption;
+        QString accessibleName;
+    };
+    const Row rows[2][3] = {
+        {{m_seriesC, QStringLiteral("Serie dei condensatori"),
+             QStringLiteral("Serie dei condensatori")},
+            {m_qualityC, QStringLiteral("QC"),
+                QStringLiteral("Fattore di merito QC dei condensatori")},
+            {m_toleranceC, QStringLiteral("Tolleranza [%]"),
+                QStringLiteral("Tolleranza dei condensatori in percento")}},
+        {{m_seriesL, QStringLiteral("Serie degli induttori"),
+             QStringLiteral("Serie degli induttori")},
+            {m_qualityL, QStringLiteral("QL"),
+                QStringLiteral("Fattore di merito QL degli induttori")},
+            {m_toleranceL, QStringLiteral("Tolleranza [%]"),
+                QStringLiteral("Tolleranza degli induttori in percento")}},
+    };
+    auto *fields = new QGridLayout;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const Row &row = rows[r][c];
+            auto *caption = new QLabel(row.caption, this);
+            caption->setBuddy(row.field);
+            row.field->setAccessibleName(row.accessibleName);
+            fields->addWidget(caption, r, 2 * c);
+            fields->addWidget(row.field, r, 2 * c + 1);
+        }
+    fields->setColumnStretch(6, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(m_message);
+    layout->addWidget(m_parts);
+
+    const auto changed = [this] {
+        if (m_onChange)
+            m_onChange();
+    };
+    for (QComboBox *box : {m_seriesC, m_seriesL})
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL})
+        connect(edit, &QLineEdit::textChanged, this, changed);
+}
+
+std::optional<calc::BuildOptions> RealPartsPanel::options()
+{
+    using calc::ElementKind;
+    calc::BuildOptions options;
+    const auto series = [](const QComboBox *box) -> std::optional<calc::Series> {
+        if (box->currentIndex() < 1)
+            return std::nullopt;
+        return calc::allSeries[box->currentIndex() - 1];
+    };
+    options.seriesC = series(m_seriesC);
+    options.seriesL = series(m_seriesL);
+    // The first refused field, in the order of the fields.
+    std::optional<std::string> message
+        = report::readQuality(utf8(m_qualityC->text()), ElementKind::Capacitor, options.qC);
+    if (!message)
+        message = report::readTolerance(
+            utf8(m_toleranceC->text()), ElementKind::Capacitor, options.toleranceCPercent);
+    if (!message)
+        message = report::readQuality(utf8(m_qualityL->text()), ElementKind::Inductor, options.qL);
+    if (!message)
+        message = report::readTolerance(
+            utf8(m_toleranceL->text()), ElementKind::Inductor, options.toleranceLPercent);
+    m_message->setText(message ? fromUtf8(*message) : QString());
+    m_message->setVisible(message.has_value());
+    if (message)
+        return std::nullopt;
+    return options;
+}
+
+void RealPartsPanel::showParts(const calc::RealBuild &build)
+{
+    m_parts->setRowCount(static_cast<int>(build.parts.size()));
+    int row = 0;
+    for (const calc::RealPart &part : build.parts) {
+        const std::array<std::string, 4> cells {std::string(report::partCaption(part.role)),
+            report::partsListValue(part.ideal, part.kind), report::boughtText(part),
+            report::errorText(part.errorPercent)};
+        for (int column = 0; column < 4; ++column) {
+            auto *item = new QTableWidgetItem(fromUtf8(cells.at(static_cast<std::size_t>(column))));
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_parts->setItem(row, column, item);
+        }
+        ++row;
+    }
+    m_partsList = fromUtf8(report::partsList(build));
+}
+
+void RealPartsPanel::clearParts()
+{
+    m_parts->setRowCount(0);
+    m_partsList.clear();
+}
+
+void RealPartsPanel::copyPartsList()
+{
+    if (!m_partsList.isEmpty())
+        QApplication::clipboard()->setText(m_partsList);
+}
+
+} // namespace velunor::window

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "calc/real_build.h"
+
+#include <QGroupBox>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace velunor::window {
+
+/// "Componenti reali": the series the capacitors and the inductors are bought from, their
+/// quality factors and tolerances, and the parts list of the build. It reads and shows; the
+/// response window computes.
+class RealPartsPanel : public QGroupBox
+{
+public:
+    explicit RealPartsPanel(QWidget *parent = nullptr);
+
+    /// Called after every change of a setting.
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+    /// The settings as the fields give them, or nothing where a field is refused; its message
+    /// is then shown under the fields, and cleared once every field reads again.
+    std::optional<calc::BuildOptions> options();
+
+    /// Lists the parts of a build: element, calculated value, bought value, error.
+    void showParts(const calc::RealBuild &build);
+    /// Empties the parts list.
+    void clearParts();
+
+    /// The parts list as the clipboard gets it, tab-separated.
+    QString partsListText() const { return m_partsList; }
+
+private:
+    void copyPartsList();
+
+    QComboBox *m_seriesC = nullptr;
+    QComboBox *m_seriesL = nullptr;
+    QLineEdit *m_qualityL = nullptr;
+    QLineEdit *m_qualityC = nullptr;
+    QLineEdit *m_toleranceC = nullptr;
+    QLineEdit *m_toleranceL = nullptr;
+    QLabel *m_message = nullptr;
+    QTableWidget *m_parts = nullptr;
+    QString m_partsList;
+    std::function<void()> m_onChange;
+};
+
+} // namespace velunor::window

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "calc/smith.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace velunor::window {
+
+/// A marked point of the input impedance's locus: f or a band edge.
+struct LocusMark
+{
+    QString name;
+    calc::Complex reflection;
+};
+
+/// What the Smith chart shows of a design, every reflection coefficient against z0.
+struct SmithPicture
+{
+    double z0 = 50;
+    std::vector<calc::SmithNode> nodes; ///< from ZL to Zi
+    std::vector<std::vector<calc::Complex>> steps; ///< the trace of each step between nodes
+    calc::Complex sourceConjugate; ///< Zs*, the impedance that matches
+    std::vector<calc::Complex> locus; ///< Zin over the frequencies shown
+    std::vector<LocusMark> marks;
+    std::vector<calc::Complex> circle10dB; ///< return loss 10 dB around Zs*
+    std::vector<calc::Complex> circle20dB;
+};
+
+/// The Smith chart of a design: the grid of constant resistance and reactance, normalised to
+/// z0; the path at f from ZL to Zi, part by part (series parts along circles of constant
+/// resistance, shunt parts along circles of constant conductance), each node named; Zs* and ZL
+/// marked; the locus of Zin with f and the band edges; the 10 dB and 20 dB circles around Zs*.
+class SmithChart : public QWidget
+{
+public:
+    explicit SmithChart(QWidget *parent = nullptr);
+
+    void setPicture(SmithPicture picture);
+    /// Shows the grid alone and why there is nothing on it.
+    void clear(const QString &why = {});
+
+    const SmithPicture &picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.nodes.empty(); }
+    /// Where a reflection coefficient is drawn, pixels.
+    QPointF pointOf(calc::Complex gamma) const;
+    /// The radius of the unit circle, pixels.
+    double radius() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SmithPicture m_picture;
+    QString m_why;
+};
+
+} // namespace velunor::window

@@ -1,0 +1,114 @@
+#include "window/touchstone_actions.h"
+
+#include "input/fields.h"
+#include "input/leading_number.h"
+#include "input/messages.h"
+#include "touchstone/reader.h"
+#include "window/main_window.h"
+#include "window/result_display.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace velunor::window {
+
+namespace {
+
+using input::Field;
+
+struct SideAction
+{
+    MeasuredSide side;
+    const char *name;
+    const char *text;
+    QKeyCombination shortcut;
+    const char *reField;
+    const char *imField;
+};
+
+constexpr std::array<SideAction, 2> sideActions {{
+    {MeasuredSide::Load, "actionLoadLoad", "Carica il carico da file Touchstone…",
+        Qt::CTRL | Qt::Key_L, "Text3", "Text4"},
+    {MeasuredSide::Source, "actionLoadSource", "Carica il generatore da file Touchstone…",
+        Qt::CTRL | Qt::Key_G, "Text1", "Text2"},
+}};
+
+QString openWithDialog(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getOpenFileName(
+        parent, caption, QString(), QString::fromUtf8(touchstoneFilter));
+}
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TouchstoneActions::TouchstoneActions(MainWindow &window, QWidget &schematic)
+    : QObject(&window)
+    , m_window(window)
+    , m_chooser(openWithDialog)
+{
+    setObjectName(QStringLiteral("TouchstoneActions"));
+    for (const SideAction &row : sideActions) {
+        auto *action = new QAction(QString::fromUtf8(row.text), &window);
+        action->setObjectName(QString::fromLatin1(row.name));
+        action->setShortcut(QKeySequence(row.shortcut));
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+        schematic.addAction(action);
+        const MeasuredSide side = row.side;
+        connect(action, &QAction::triggered, this, [this, side] { load(side); });
+    }
+}
+
+void TouchstoneActions::setFileChooser(FileChooser chooser)
+{
+    m_chooser = std::move(chooser);
+}
+
+void TouchstoneActions::load(MeasuredSide side)
+{
+    const SideAction &row = sideActions.at(side == MeasuredSide::Load ? 0 : 1);
+    // f first, checked as Calcola checks it: a file read at no frequency would be for nothing.
+    const FieldTextStore typed = m_window.fieldTexts();
+    const std::string &fText = typed.at(input::index(Field::Frequency));
+    if (const input::FieldCheck check = input::CheckNumericField(fText);
+        check != input::FieldCheck::Accepted) {
+        ShowMessage(&m_window, fromStd(input::refusalMessage({Field::Frequency, check})));
+        return;
+    }
+    const double fMHz = input::ReadLeadingNumber(fText);
+
+    QString caption = QString::fromUtf8(row.text);
+    caption.chop(1); // the dialog's title without the action's "…"
+    const QString path = m_chooser(&m_window, caption);
+    if (path.isEmpty())
+        return;
+    touchstone::ReadResult read
+        = touchstone::readFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    if (!read.file) {
+        ShowMessage(&m_window, fromStd(read.message));
+        return;
+    }
+    auto file = std::make_shared<const touchstone::OnePort>(std::move(*read.file));
+    const touchstone::ImpedanceOrMessage z = touchstone::impedanceOrMessage(*file, fMHz);
+    if (!z.ok) {
+        ShowMessage(&m_window, fromStd(z.message));
+        return;
+    }
+    m_window.findChild<QLineEdit *>(QString::fromLatin1(row.reField))
+        ->setText(fromStd(touchstone::shortestText(z.impedance.re)));
+    m_window.findChild<QLineEdit *>(QString::fromLatin1(row.imField))
+        ->setText(fromStd(touchstone::shortestText(z.impedance.im)));
+    m_state.remember(side, std::move(file));
+}
+
+} // namespace velunor::window
