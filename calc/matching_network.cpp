@@ -105,10 +105,11 @@ Bounded reciprocal(const Bounded &a)
     return {r, carried + 4 * rounding(r.re), carried + 4 * rounding(r.im)};
 }
 
-// ParallelImpedance with the bound carried along.
-Bounded parallel(const Bounded &a, const Bounded &b)
+// ParallelImpedance with the bound carried along, the second impedance given as its admittance
+// (the shunt's, formed once for the four steps that use it: the same bits every time).
+Bounded parallel(const Bounded &a, const Bounded &admittanceOfB)
 {
-    return reciprocal(sum(reciprocal(a), reciprocal(b)));
+    return reciprocal(sum(reciprocal(a), admittanceOfB));
 }
 
 // Walks the ladder from one end of the circuit to the other: the far cancelling element in
@@ -119,11 +120,11 @@ Bounded parallel(const Bounded &a, const Bounded &b)
 Bounded ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElement &nearElement,
     const Design &d)
 {
-    const Bounded shunt {{0, d.XC}};
+    const Bounded shuntAdmittance = reciprocal(Bounded {{0, d.XC}});
     Bounded z = plusReactance({farEnd}, farElement.reactance);
-    z = parallel(z, shunt);
+    z = parallel(z, shuntAdmittance);
     z = plusReactance(z, d.XL);
-    z = parallel(z, shunt);
+    z = parallel(z, shuntAdmittance);
     return plusReactance(z, nearElement.reactance);
 }
 
