@@ -75,6 +75,40 @@ std::string plainNumber(double value)
     return {buffer.data(), end};
 }
 
+FrequencyUnit frequencyUnit(double sizeMHz)
+{
+    const double size = std::fabs(sizeMHz);
+    if (size >= 1000)
+        return {"GHz", 1e-3};
+    if (size >= 1 || !(size > 0))
+        return {"MHz", 1};
+    if (size >= 1e-3)
+        return {"kHz", 1e3};
+    return {"Hz", 1e6};
+}
+
+namespace {
+
+// A value in MHz in a unit, to `digits` significant digits or, with none given, the shortest
+// digits; the change of unit's rounding (0.0035 · 1000 = 3.5000000000000004) is taken off.
+std::string inUnit(double valueMHz, const FrequencyUnit &unit, int digits = 0)
+{
+    const double scaled = valueMHz * unit.perMHz;
+    if (!std::isfinite(scaled))
+        return plainNumber(scaled);
+    if (digits > 0)
+        return significant(scaled, digits);
+    return plainNumber(unit.perMHz == 1 ? scaled : rounded(scaled, 15));
+}
+
+} // namespace
+
+std::string frequencyText(double frequencyMHz)
+{
+    const FrequencyUnit unit = frequencyUnit(frequencyMHz);
+    return inUnit(frequencyMHz, unit) + " " + unit.name;
+}
+
 std::string widthText(double hz)
 {
     constexpr std::array<const char *, 4> units {"Hz", "kHz", "MHz", "GHz"};
@@ -116,11 +150,27 @@ std::string qualityText(double q)
     return significant(q, 3);
 }
 
+std::string decibelsText(double dB)
+{
+    if (std::isinf(dB) && dB > 0)
+        return "adattamento perfetto";
+    return written(dB, std::chars_format::fixed, 2) + " dB";
+}
+
+std::string yieldText(double fraction, int builds)
+{
+    if (builds < 1)
+        return "?";
+    // The passing builds are a whole number; the hundredths of a percent are floored from it.
+    const auto passing = static_cast<long long>(std::llround(fraction * builds));
+    const long long hundredths = passing * 10000 / builds;
+    return std::to_string(hundredths / 100) + "." + (hundredths % 100 < 10 ? "0" : "")
+        + std::to_string(hundredths % 100) + " %";
+}
+
 std::string returnLossText(double returnLossDb)
 {
-    if (std::isinf(returnLossDb) && returnLossDb > 0)
-        return "adattamento perfetto";
-    return written(returnLossDb, std::chars_format::fixed, 1) + " dB";
+    return decibelsText(returnLossDb);
 }
 
 std::string bandText(
@@ -132,12 +182,13 @@ std::string bandText(
     if (!band->lowMHz && !band->highMHz)
         return text + "oltre l'intervallo da entrambi i lati";
     const int digits = edgeDigits(*band);
-    const auto edge = [digits](const std::optional<double> &e) {
-        return e ? edgeText(*e, digits) : std::string("oltre l'intervallo");
+    const FrequencyUnit unit = frequencyUnit(band->highMHz ? *band->highMHz : *band->lowMHz);
+    const auto edge = [digits, &unit](const std::optional<double> &e) {
+        return e ? inUnit(*e, unit, digits) : std::string("oltre l'intervallo");
     };
     // Digits meet at a plain dash; words need room around it.
     const char *dash = band->lowMHz && band->highMHz ? "\u2013" : " \u2013 ";
-    text += edge(band->lowMHz) + dash + edge(band->highMHz) + " MHz";
+    text += edge(band->lowMHz) + dash + edge(band->highMHz) + " " + unit.name;
     if (const std::optional<double> width = calc::bandWidthHz(band))
         text += ", larghezza " + widthText(*width);
     if (loadedQ)
@@ -147,8 +198,8 @@ std::string bandText(
 
 std::string responseSummary(double designMHz, const calc::Response &response)
 {
-    return "Perdita di ritorno a " + plainNumber(designMHz)
-        + " MHz: " + returnLossText(response.returnLossAtDesignDb) + "; "
+    return "Perdita di ritorno a " + frequencyText(designMHz) + ": "
+        + returnLossText(response.returnLossAtDesignDb) + "; "
         + bandText("banda a 10 dB", response.band10dB, calc::loadedQ(designMHz, response)) + "; "
         + bandText("banda a 20 dB", response.band20dB);
 }
@@ -162,7 +213,7 @@ std::string designName(const calc::BuiltCircuit &circuit)
 std::vector<FigureRow> responseFigures(double designMHz, const calc::Response &response)
 {
     std::vector<FigureRow> rows;
-    rows.push_back({"Frequenza di progetto f", plainNumber(designMHz) + " MHz"});
+    rows.push_back({"Frequenza di progetto f", frequencyText(designMHz)});
     rows.push_back({"Perdita di ritorno a f", returnLossText(response.returnLossAtDesignDb)});
     const auto band = [&rows](const char *level, const std::optional<calc::Band> &b) {
         const std::string name = std::string("banda a ") + level;
@@ -171,8 +222,10 @@ std::vector<FigureRow> responseFigures(double designMHz, const calc::Response &r
             return;
         }
         const int digits = edgeDigits(*b);
-        const auto edge = [digits](const std::optional<double> &e) {
-            return e ? edgeText(*e, digits) + " MHz" : std::string("oltre l'intervallo");
+        const FrequencyUnit unit = frequencyUnit(b->highMHz ? *b->highMHz : *b->lowMHz);
+        const auto edge = [digits, &unit](const std::optional<double> &e) {
+            return e ? inUnit(*e, unit, digits) + " " + unit.name
+                     : std::string("oltre l'intervallo");
         };
         rows.push_back({"Estremo inferiore della " + name, edge(b->lowMHz)});
         rows.push_back({"Estremo superiore della " + name, edge(b->highMHz)});
@@ -183,6 +236,29 @@ std::vector<FigureRow> responseFigures(double designMHz, const calc::Response &r
     band("20 dB", response.band20dB);
     const std::optional<double> q = calc::loadedQ(designMHz, response);
     rows.push_back({"Q caricato (f / larghezza a 10 dB)", q ? qualityText(*q) : "non noto"});
+    return rows;
+}
+
+std::string buildSummaryText(double designMHz, const BuildSummary &build)
+{
+    std::string text = "Componenti reali: perdita di ritorno a " + frequencyText(designMHz) + ": "
+        + decibelsText(build.returnLossDb)
+        + "; perdita di inserzione: " + decibelsText(build.insertionLossDb);
+    if (build.yield20dB)
+        text += "; resa a 20 dB: " + yieldText(*build.yield20dB, build.builds);
+    return text;
+}
+
+std::vector<FigureRow> buildFigures(const BuildSummary &build)
+{
+    std::vector<FigureRow> rows;
+    rows.push_back(
+        {"Perdita di ritorno a f dei componenti reali", decibelsText(build.returnLossDb)});
+    rows.push_back(
+        {"Perdita di inserzione dei componenti reali", decibelsText(build.insertionLossDb)});
+    if (build.yield20dB)
+        rows.push_back({"Resa a 20 dB (" + std::to_string(build.builds) + " realizzazioni)",
+            yieldText(*build.yield20dB, build.builds)});
     return rows;
 }
 

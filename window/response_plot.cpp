@@ -1,5 +1,7 @@
 #include "window/response_plot.h"
 
+#include "report/response_summary.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -356,11 +358,19 @@ QString ResponsePlot::readoutAt(double x) const
     // Enough digits for the view: a band of a few hundred hertz needs eight.
     const double span = std::max(m_view.highMHz - m_view.lowMHz, 1e-12);
     const int digits = std::clamp(static_cast<int>(std::ceil(std::log10(f / span))) + 3, 4, 12);
-    QString text = QStringLiteral("f = %1 MHz").arg(shortNumber(f, digits));
+    const report::FrequencyUnit unit = report::frequencyUnit(m_view.highMHz);
+    QString text = QStringLiteral("f = %1 %2")
+                       .arg(shortNumber(f * unit.perMHz, digits), QString::fromLatin1(unit.name));
     if (rl)
         text += std::isinf(*rl) ? QStringLiteral(", RL: adattamento perfetto")
                                 : QStringLiteral(", RL = %1 dB").arg(QString::number(*rl, 'f', 1));
     return text;
+}
+
+QString ResponsePlot::designLabel() const
+{
+    return QStringLiteral("f = ")
+        + QString::fromStdString(report::frequencyText(m_markers.designMHz));
 }
 
 QSize ResponsePlot::sizeHint() const
@@ -467,8 +477,7 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         p.setPen(QPen(designColour, 1.5, Qt::DashDotLine));
         p.drawLine(QPointF(xDesign, area.top()), QPointF(xDesign, area.bottom()));
     }
-    const QString designText
-        = QStringLiteral("f = %1 MHz").arg(shortNumber(m_markers.designMHz, 12));
+    const QString designText = designLabel();
     const double designWidth = metrics.horizontalAdvance(designText);
     const double textLeft = std::clamp(xDesign - designWidth / 2, 0.0, width() - designWidth - 1);
     p.setPen(designColour);

@@ -86,6 +86,8 @@ public:
     FrequencyTicks ticks() const;
     /// Widths of labels in the plot's font.
     LabelWidth labelWidth() const;
+    /// The label over f's marker: "f = 1000 GHz".
+    QString designLabel() const;
     /// The read-out for a pointer at x: "f = … MHz, RL = … dB" from the first curve.
     QString readoutAt(double x) const;
 

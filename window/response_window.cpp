@@ -249,6 +249,7 @@ void ResponseWindow::showBuild()
     if (m_options.ideal()) {
         m_plot->setSecondCurve({}, {});
         m_summary->setText(ideal);
+        showFigures(report::responseFigures(m_designMHz, m_response));
         describe();
         announce();
         return;
@@ -282,16 +283,29 @@ void ResponseWindow::showBuild()
     m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
 
     const calc::OperatingPoint point = calc::buildOperatingPoint(build);
-    QString text = QStringLiteral("Componenti reali: perdita di ritorno a %1 MHz: %2 dB; "
-                                  "perdita di inserzione: %3 dB")
-                       .arg(fromStd(report::plainNumber(m_designMHz)),
-                           fromStd(report::decibelText(point.returnLossDb)),
-                           fromStd(report::decibelText(-point.gainDb)));
-    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, m_options))
-        text += QStringLiteral("; resa a 20 dB: %1 %").arg(100 * t->yield20dB, 0, 'f', 1);
+    report::BuildSummary figures {point.returnLossDb, -point.gainDb, std::nullopt, 0};
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, m_options)) {
+        figures.yield20dB = t->yield20dB;
+        figures.builds = t->builds;
+    }
+    const QString text = fromStd(report::buildSummaryText(m_designMHz, figures));
+    std::vector<report::FigureRow> rows = report::responseFigures(m_designMHz, m_response);
+    for (report::FigureRow &row : report::buildFigures(figures))
+        rows.push_back(std::move(row));
+    showFigures(rows);
     m_summary->setText(ideal + QLatin1Char('\n') + text);
     describe();
     announce();
+}
+
+void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
+{
+    m_figures->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < m_figures->rowCount(); ++i) {
+        const report::FigureRow &row = rows[static_cast<std::size_t>(i)];
+        m_figures->setItem(i, 0, new QTableWidgetItem(fromStd(row.name)));
+        m_figures->setItem(i, 1, new QTableWidgetItem(fromStd(row.value)));
+    }
 }
 
 void ResponseWindow::showDesign(
@@ -306,13 +320,7 @@ void ResponseWindow::showDesign(
     setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
     m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
 
-    const std::vector<report::FigureRow> rows = report::responseFigures(designMHz, m_response);
-    m_figures->setRowCount(static_cast<int>(rows.size()));
-    for (int i = 0; i < m_figures->rowCount(); ++i) {
-        const report::FigureRow &row = rows[static_cast<std::size_t>(i)];
-        m_figures->setItem(i, 0, new QTableWidgetItem(fromStd(row.name)));
-        m_figures->setItem(i, 1, new QTableWidgetItem(fromStd(row.value)));
-    }
+    showFigures(report::responseFigures(designMHz, m_response));
 
     PlotMarkers markers {
         designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
@@ -408,7 +416,9 @@ void ResponseWindow::describe()
     const calc::SweepRange view = m_plot->view();
     const QString summary = m_summary->text();
     m_plot->setAccessibleDescription(summary
-        + QStringLiteral(". Vista da %1 a %2 MHz.").arg(number(view.lowMHz), number(view.highMHz)));
+        + QStringLiteral(". Vista da %1 a %2.")
+              .arg(fromStd(report::frequencyText(view.lowMHz)),
+                  fromStd(report::frequencyText(view.highMHz))));
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
     for (const calc::SmithNode &node : m_chart->picture().nodes)
         path += QStringLiteral(" %1, %2 %3 j%4 Ω;")

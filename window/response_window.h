@@ -4,6 +4,7 @@
 #include "calc/real_build.h"
 #include "calc/response.h"
 #include "report/measured_terminals.h"
+#include "report/response_summary.h"
 
 #include <QString>
 #include <QWidget>
@@ -70,6 +71,8 @@ protected:
 private:
     // The analysis, curve, chart and figures of a model, the title naming the design.
     void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName);
+    /// Fills the table of figures with one row each.
+    void showFigures(const std::vector<report::FigureRow> &rows);
     // The real build of the shown circuit with the panel's settings: its curve beside the ideal
     // one, its figures in the summary and its parts list; a refused setting leaves the last good
     // ones shown.

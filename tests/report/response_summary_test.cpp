@@ -42,6 +42,66 @@ INSTANTIATE_TEST_SUITE_P(Widths, WidthText,
         TextCase {999.6, "1.00 kHz"}, TextCase {0.5, "0.500 Hz"}, TextCase {12.34, "12.3 Hz"},
         TextCase {2.5e9, "2.50 GHz"}, TextCase {3.2e12, "3200 GHz"}));
 
+class FrequencyText : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(FrequencyText, PrefixAsTheSizeAsks)
+{
+    EXPECT_EQ(report::frequencyText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frequencies, FrequencyText,
+    testing::Values(TextCase {1e6, "1000 GHz"}, TextCase {1000, "1 GHz"},
+        TextCase {999.9, "999.9 MHz"}, TextCase {14.2, "14.2 MHz"}, TextCase {1, "1 MHz"},
+        TextCase {0.9999, "999.9 kHz"}, TextCase {0.001, "1 kHz"}, TextCase {0.0035, "3.5 kHz"},
+        TextCase {0.000999, "999 Hz"}, TextCase {1e-6, "1 Hz"}, TextCase {0.4553, "455.3 kHz"},
+        TextCase {1214000, "1214 GHz"}));
+
+struct YieldCase
+{
+    double fraction;
+    int builds;
+    const char *text; // cppcheck-suppress unusedStructMember
+};
+
+std::ostream &operator<<(std::ostream &out, const YieldCase &c)
+{
+    return out << c.fraction << " of " << c.builds;
+}
+
+class YieldText : public testing::TestWithParam<YieldCase>
+{
+};
+
+TEST_P(YieldText, FlooredToTheHundredth)
+{
+    EXPECT_EQ(report::yieldText(GetParam().fraction, GetParam().builds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Yields, YieldText,
+    testing::Values(YieldCase {9915.0 / 10000, 10000, "99.15 %"},
+        YieldCase {9999.0 / 10000, 10000, "99.99 %"},
+        YieldCase {9999999.0 / 10000000, 10000000, "99.99 %"}, YieldCase {1, 10000, "100.00 %"},
+        YieldCase {0, 10000, "0.00 %"}, YieldCase {1.0 / 3, 3, "33.33 %"},
+        YieldCase {2.0 / 3, 3, "66.66 %"}, YieldCase {0.05, 10000, "5.00 %"}));
+
+TEST(BuildSummary, SameRuleForEveryLevel)
+{
+    EXPECT_EQ(report::buildSummaryText(1, {29.8712, 0.0462, 9915.0 / 10000, 10000}),
+        "Componenti reali: perdita di ritorno a 1 MHz: 29.87 dB; perdita di inserzione: 0.05 dB; "
+        "resa a 20 dB: 99.15 %");
+    EXPECT_EQ(report::buildSummaryText(1e6, {12.345, 6.1, std::nullopt, 0}),
+        "Componenti reali: perdita di ritorno a 1000 GHz: 12.35 dB; perdita di inserzione: "
+        "6.10 dB");
+    const std::vector<report::FigureRow> rows
+        = report::buildFigures({29.8712, 0.0462, 9999.0 / 10000, 10000});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].value, "29.87 dB");
+    EXPECT_EQ(rows[1].value, "0.05 dB");
+    EXPECT_EQ(rows[2].value, "99.99 %");
+}
+
 class QualityText : public testing::TestWithParam<TextCase>
 {
 };
@@ -117,23 +177,32 @@ TEST_P(Summary, StatesEdgesWidthsAndQ)
 INSTANTIATE_TEST_SUITE_P(Designs, Summary,
     testing::Values(
         SummaryCase {"start_example", {"50", "30", "100", "70", "1"},
-            "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947\u20131.347 MHz, "
+            "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947\u20131.347 MHz, "
             "larghezza 552 kHz, Q caricato 1.81; banda a 20 dB: 0.9233\u20131.096 MHz, "
             "larghezza 173 kHz"},
         SummaryCase {"small_loop", {"50", "0", "0.5", "500", "14.2"},
-            "Perdita di ritorno a 14.2 MHz: 47.3 dB; banda a 10 dB: 14.1954\u201314.2047 MHz, "
+            "Perdita di ritorno a 14.2 MHz: 47.32 dB; banda a 10 dB: 14.1954\u201314.2047 MHz, "
             "larghezza 9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865\u201314.20147 MHz, "
             "larghezza 2.83 kHz"},
         SummaryCase {"whip_80m", {"50", "0", "1.5", "-2000", "3.8"},
-            "Perdita di ritorno a 3.8 MHz: 54.3 dB; banda a 10 dB: 3.7990\u20133.8009 MHz, "
+            "Perdita di ritorno a 3.8 MHz: 54.28 dB; banda a 10 dB: 3.7990\u20133.8009 MHz, "
             "larghezza 1.89 kHz, Q caricato 2008; banda a 20 dB: 3.79971\u20133.80028 MHz, "
             "larghezza 570 Hz"},
         SummaryCase {"one_sided", {"50", "0", "60", "0", "1"},
-            "Perdita di ritorno a 1 MHz: 109.8 dB; banda a 10 dB: oltre l'intervallo \u2013 "
+            "Perdita di ritorno a 1 MHz: 109.78 dB; banda a 10 dB: oltre l'intervallo \u2013 "
             "1.238 MHz; banda a 20 dB: 0.8813\u20131.087 MHz, larghezza 206 kHz"},
         SummaryCase {"no_band", {"1e-6", "0", "1e6", "0", "10"},
-            "Perdita di ritorno a 10 MHz: 0.0 dB; banda a 10 dB: non raggiunta; banda a 20 dB: "
+            "Perdita di ritorno a 10 MHz: 0.00 dB; banda a 10 dB: non raggiunta; banda a 20 dB: "
             "non raggiunta"},
+        // The start example scaled a million times up and a thousand down: the same edges, in
+        // the unit their size asks.
+        SummaryCase {"gigahertz", {"50", "0", "100", "0", "1e6"},
+            "Perdita di ritorno a 1000 GHz: 106.00 dB; banda a 10 dB: 455.3\u20131214 GHz, "
+            "larghezza 759 GHz, Q caricato 1.32; banda a 20 dB: 908.5\u20131075 GHz, "
+            "larghezza 167 GHz"},
+        SummaryCase {"kilohertz", {"50", "0", "51", "0", "0.001"},
+            "Perdita di ritorno a 1 kHz: 108.36 dB; banda a 10 dB: oltre l'intervallo \u2013 "
+            "1.240 kHz; banda a 20 dB: 0.8782\u20131.088 kHz, larghezza 210 Hz"},
         SummaryCase {"perfect", {"50", "0", "50", "0", "1"},
             "Perdita di ritorno a 1 MHz: adattamento perfetto; banda a 10 dB: oltre "
             "l'intervallo da entrambi i lati; banda a 20 dB: oltre l'intervallo da entrambi i "
@@ -167,7 +236,7 @@ TEST(Figures, OneRowPerFigure)
         = report::responseFigures(14.2, calc::refinedResponse(circuit));
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0].value, "14.2 MHz");
-    EXPECT_EQ(rows[1].value, "47.3 dB");
+    EXPECT_EQ(rows[1].value, "47.32 dB");
     EXPECT_EQ(rows[2].name, "Estremo inferiore della banda a 10 dB");
     EXPECT_EQ(rows[2].value, "14.1954 MHz");
     EXPECT_EQ(rows[4].value, "9.37 kHz");

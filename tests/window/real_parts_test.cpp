@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -21,7 +22,7 @@ using namespace velunor::window::testing;
 namespace {
 
 const QString startSummary = QString::fromUtf8(
-    "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
+    "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
     "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
 
 QWidget *responseWindow()
@@ -179,7 +180,7 @@ void RealPartsTest::settingsDriveTheBuild_data()
         << "5"
         << "5"
         << QString::fromUtf8("Componenti reali: perdita di ritorno a 1 MHz: 29.87 dB; perdita di "
-                             "inserzione: 0.11 dB; resa a 20 dB: 99.2 %")
+                             "inserzione: 0.11 dB; resa a 20 dB: 99.15 %")
         << QStringList(std::begin(e24Parts), std::end(e24Parts)) << 29.8687;
     // ngspice: RL 39.5877 dB, gain −0.09164 dB.
     QTest::newRow("calculated values, QL 100")
@@ -229,6 +230,19 @@ void RealPartsTest::settingsDriveTheBuild()
 
     QCOMPARE(summaryText(), startSummary + "\n" + buildLine);
     QCOMPARE(column(2), standard);
+    // The table of figures gives the build's figures as the line does, in its order, after
+    // the ideal design's nine.
+    QStringList lineFigures;
+    const QRegularExpression figure(QStringLiteral("(\\d+\\.\\d+ (dB|%))"));
+    for (auto match = figure.globalMatch(buildLine); match.hasNext();)
+        lineFigures << match.next().captured(1);
+    auto *figures = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
+    QCOMPARE(figures->rowCount(), 9 + lineFigures.size());
+    QStringList tableFigures;
+    for (int row = 9; row < figures->rowCount(); ++row)
+        tableFigures << figures->item(row, 1)->text();
+    QCOMPARE(tableFigures, lineFigures);
+    QCOMPARE(figures->item(9, 0)->text(), "Perdita di ritorno a f dei componenti reali");
     QCOMPARE(plot()->secondName(), "Componenti reali");
     QCOMPARE(plot()->secondPoints().size(), plot()->points().size());
     QCOMPARE(plot()->secondPoints().front().frequencyMHz, plot()->points().front().frequencyMHz);
@@ -248,6 +262,7 @@ void RealPartsTest::settingsDriveTheBuild()
     for (const char *name : {"QualityL", "QualityC", "ToleranceC", "ToleranceL"})
         type(r, name, "");
     QCOMPARE(summaryText(), startSummary);
+    QCOMPARE(figures->rowCount(), 9);
     QVERIFY(plot()->secondPoints().empty());
     QCOMPARE(secondCurvePixels(plot()->grab().toImage()), 0);
 }

@@ -32,7 +32,7 @@ namespace {
 
 // Edges and widths from bisection in numpy on the circuit as built.
 const QString startSummary = QString::fromUtf8(
-    "Perdita di ritorno a 1 MHz: 98.4 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
+    "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
     "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
 const QString startTitle
     = QString::fromUtf8("Risposta in frequenza — Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz");
@@ -40,7 +40,7 @@ const QString noDesignTitle = QString::fromUtf8("Risposta in frequenza — nessu
 const QString noDesignSummary = QString::fromUtf8(
     "Nessun progetto corrente: premi Calcola nella finestra principale per vederne la risposta.");
 const QString loopSummary = QString::fromUtf8(
-    "Perdita di ritorno a 14.2 MHz: 47.3 dB; banda a 10 dB: 14.1954–14.2047 MHz, larghezza "
+    "Perdita di ritorno a 14.2 MHz: 47.32 dB; banda a 10 dB: 14.1954–14.2047 MHz, larghezza "
     "9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865–14.20147 MHz, larghezza 2.83 kHz");
 
 void typeAll(QWidget &window, const QStringList &texts)
@@ -141,6 +141,8 @@ private slots:
     void programShortcutsWorkFromIt();
     void describesItsFigures();
     void tableOfFigures();
+    void frequenciesInTheUnitTheirSizeAsks_data();
+    void frequenciesInTheUnitTheirSizeAsks();
     void narrowBandFillsAQuarter_data();
     void narrowBandFillsAQuarter();
     void plotGeometry();
@@ -215,17 +217,17 @@ void ResponseWindowTest::summaryNamesTheBands_data()
     // Five digits cannot describe this match: far below 10 dB at f.
     QTest::newRow("extreme ratio")
         << QStringList {"1e-6", "0", "1e6", "0", "10"}
-        << QStringLiteral("Perdita di ritorno a 10 MHz: 0.0 dB; banda a 10 dB: non raggiunta; "
+        << QStringLiteral("Perdita di ritorno a 10 MHz: 0.00 dB; banda a 10 dB: non raggiunta; "
                           "banda a 20 dB: non raggiunta");
     QTest::newRow("75 ohm at 14.2 MHz")
         << QStringList {"75", "-20", "300", "45", "14.2"}
-        << QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.5 dB; banda a 10 dB: "
+        << QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.55 dB; banda a 10 dB: "
                              "11.51–16.53 MHz, larghezza 5.02 MHz, Q caricato 2.83; banda a "
                              "20 dB: 13.43–14.94 MHz, larghezza 1.50 MHz");
     QTest::newRow("small loop") << QStringList {"50", "0", "0.5", "500", "14.2"} << loopSummary;
     QTest::newRow("80 m whip")
         << QStringList {"50", "0", "1.5", "-2000", "3.8"}
-        << QString::fromUtf8("Perdita di ritorno a 3.8 MHz: 54.3 dB; banda a 10 dB: "
+        << QString::fromUtf8("Perdita di ritorno a 3.8 MHz: 54.28 dB; banda a 10 dB: "
                              "3.7990–3.8009 MHz, larghezza 1.89 kHz, Q caricato 2008; banda a "
                              "20 dB: 3.79971–3.80028 MHz, larghezza 570 Hz");
 }
@@ -285,7 +287,7 @@ void ResponseWindowTest::followsEachCompletedCalcola()
     type(w, "Text5", "14.2");
     QCOMPARE(summaryText(), startSummary); // typing alone changes nothing
     QVERIFY(pressCalcola(w).isEmpty());
-    const QString second = QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.5 dB; banda a "
+    const QString second = QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.55 dB; banda a "
                                              "10 dB: 11.51–16.53 MHz, larghezza 5.02 MHz, Q "
                                              "caricato 2.83; banda a 20 dB: 13.43–14.94 MHz, "
                                              "larghezza 1.50 MHz");
@@ -548,11 +550,58 @@ void ResponseWindowTest::tableOfFigures()
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(table->rowCount(), 9);
     QCOMPARE(table->item(0, 1)->text(), "1 MHz");
-    QCOMPARE(table->item(1, 1)->text(), "98.4 dB");
+    QCOMPARE(table->item(1, 1)->text(), "98.36 dB");
     QCOMPARE(table->item(2, 0)->text(), "Estremo inferiore della banda a 10 dB");
     QCOMPARE(table->item(2, 1)->text(), "0.7947 MHz");
     QCOMPARE(table->item(4, 1)->text(), "552 kHz");
     QCOMPARE(table->item(8, 1)->text(), "1.81");
+}
+
+void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<bool>("fullView");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("lowEdge");
+    // The start example's load at a million times its frequency: its edges (0.4553 and 1.214
+    // MHz at 1 MHz, from velunor-calc --json) a million times up.
+    QTest::newRow("gigahertz") << QStringList({"50", "0", "100", "0", "1e6"}) << false << "GHz"
+                               << "f = 1000 GHz" << QString::fromUtf8("455.3–1214 GHz")
+                               << "455.3 GHz";
+    QTest::newRow("gigahertz, whole range")
+        << QStringList({"50", "0", "100", "0", "1e6"}) << true << "GHz"
+        << "f = 1000 GHz" << QString::fromUtf8("455.3–1214 GHz") << "455.3 GHz";
+    QTest::newRow("kilohertz, whole range")
+        << QStringList({"50", "0", "51", "0", "0.001"}) << true << "kHz"
+        << "f = 1 kHz" << QString::fromUtf8("0.8782–1.088 kHz") << "oltre l'intervallo";
+}
+
+void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, fullView);
+    QFETCH(QString, unit);
+    QFETCH(QString, marker);
+    QFETCH(QString, band);
+    QFETCH(QString, lowEdge);
+    openOn(*m_window, inputs);
+    if (fullView)
+        click(*responseWindow(), "ResponseFullView");
+    QCOMPARE(plot()->ticks().unit, unit);
+    QCOMPARE(plot()->designLabel(), marker);
+    QVERIFY2(summaryText().contains(band), qPrintable(summaryText()));
+    QVERIFY(!summaryText().contains("MHz"));
+    const QString description
+        = QAccessible::queryAccessibleInterface(plot())->text(QAccessible::Description);
+    QVERIFY2(!description.contains("MHz"), qPrintable(description));
+    QVERIFY(description.contains(QStringLiteral(" %1.").arg(unit)));
+    const QString readout = plot()->readoutAt(plot()->plotArea().center().x());
+    QVERIFY2(readout.contains(" " + unit + ", RL"), qPrintable(readout));
+    auto *table = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
+    QCOMPARE(table->item(0, 1)->text(), marker.mid(4));
+    QCOMPARE(table->item(2, 1)->text(), lowEdge);
 }
 
 void ResponseWindowTest::narrowBandFillsAQuarter_data()
