@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -83,8 +84,12 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     m_parts->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *copy = new QAction(QStringLiteral("Copia l'elenco dei componenti"), m_parts);
     copy->setObjectName(QStringLiteral("actionCopyPartsList"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    copy->setShortcutVisibleInContextMenu(true);
     connect(copy, &QAction::triggered, this, [this] { copyPartsList(); });
     m_parts->addAction(copy);
+    m_parts->installEventFilter(this);
 
     // Each field with its caption, which is also its name for a screen reader.
     struct Row
@@ -186,6 +191,23 @@ void RealPartsPanel::clearParts()
 {
     m_parts->setRowCount(0);
     m_partsList.clear();
+}
+
+bool RealPartsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_parts
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            // Taken here before the window's shortcuts, and not passed on to the table, which
+            // would copy its current cell alone.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                copyPartsList();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void RealPartsPanel::copyPartsList()

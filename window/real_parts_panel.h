@@ -38,6 +38,10 @@ public:
     /// The parts list as the clipboard gets it, tab-separated.
     QString partsListText() const { return m_partsList; }
 
+protected:
+    /// Ctrl+C on the parts list copies the whole list, not the current cell.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void copyPartsList();
 

@@ -7,6 +7,7 @@
 #include "window_driver.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QRegularExpression>
@@ -307,15 +308,38 @@ void RealPartsTest::copiesThePartsList()
     QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
     auto *copy = responseWindow()->findChild<QAction *>("actionCopyPartsList");
     QVERIFY(table->actions().contains(copy));
+    const QString partsList = QString::fromUtf8("Elemento\tCalcolato\tDi serie\tErrore\n"
+                                                "C lato generatore\t2.2508 nF\t2.2 nF\t-2.26 %\n"
+                                                "L\t11.254 µH\t11 µH\t-2.26 %\n"
+                                                "C lato carico\t2.2508 nF\t2.2 nF\t-2.26 %\n"
+                                                "-Im(Zs)\t5.3052 nF\t5.1 nF\t-3.87 %\n"
+                                                "-Im(ZL)\t2.2736 nF\t2.2 nF\t-3.24 %\n");
     QApplication::clipboard()->clear();
     copy->trigger();
-    QCOMPARE(QApplication::clipboard()->text(),
-        QString::fromUtf8("Elemento\tCalcolato\tDi serie\tErrore\n"
-                          "C lato generatore\t2.2508 nF\t2.2 nF\t-2.26 %\n"
-                          "L\t11.254 µH\t11 µH\t-2.26 %\n"
-                          "C lato carico\t2.2508 nF\t2.2 nF\t-2.26 %\n"
-                          "-Im(Zs)\t5.3052 nF\t5.1 nF\t-3.87 %\n"
-                          "-Im(ZL)\t2.2736 nF\t2.2 nF\t-3.24 %\n"));
+    QCOMPARE(QApplication::clipboard()->text(), partsList);
+
+    responseWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
+    // From the keyboard: Ctrl+C on the table (a cell current and selected, as after a click)
+    // and Ctrl+Shift+P anywhere in the window copy the whole list.
+    table->setFocus();
+    table->setCurrentCell(1, 2);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), partsList);
+    QApplication::clipboard()->clear();
+    auto *seriesC = responseWindow()->findChild<QComboBox *>("SeriesC");
+    seriesC->setFocus();
+    QTest::keyClick(seriesC, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), partsList);
+    QCOMPARE(seriesC->currentText(), "E24");
+
+    // Ctrl+Shift+C still copies the design, from the table too.
+    table->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(QApplication::clipboard()->text().startsWith("Re(Zs)\t50\t"),
+        qPrintable(QApplication::clipboard()->text()));
 }
 
 void RealPartsTest::followsCalcola()
