@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace velunor::window {
@@ -34,12 +38,22 @@ QComboBox *seriesBox(QWidget *parent, const char *name)
     return box;
 }
 
+// The parts of a build: both shunt capacitors, the inductor and the two cancellers.
+constexpr int maxParts = 5;
+
 QLineEdit *valueField(QWidget *parent, const char *name, const QString &placeholder)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(placeholder);
-    edit->setMaximumWidth(boxWidth);
+    // Wide enough that the placeholder reads whole: its text, the frame on both sides and the
+    // two pixels the field keeps inside the frame on each side.
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int needed
+        = static_cast<int>(std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(placeholder)))
+        + 2 * frame + 4 + 2;
+    edit->setMinimumWidth(needed);
+    edit->setMaximumWidth(std::max(boxWidth, needed));
     return edit;
 }
 
@@ -82,6 +96,9 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     m_parts->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_parts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_parts->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Room for the most parts a build has, five, so that the list never scrolls.
+    m_parts->setMinimumHeight(m_parts->horizontalHeader()->sizeHint().height()
+        + maxParts * m_parts->verticalHeader()->defaultSectionSize() + 2 * m_parts->frameWidth());
     auto *copy = new QAction(QStringLiteral("Copia l'elenco dei componenti"), m_parts);
     copy->setObjectName(QStringLiteral("actionCopyPartsList"));
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));

@@ -367,6 +367,14 @@ QString ResponsePlot::readoutAt(double x) const
     return text;
 }
 
+QString ResponsePlot::verticalTitle() const
+{
+    const QString full = QStringLiteral("Perdita di ritorno [dB]");
+    if (QFontMetricsF(font()).horizontalAdvance(full) <= plotArea().height())
+        return full;
+    return QStringLiteral("RL [dB]");
+}
+
 QString ResponsePlot::designLabel() const
 {
     return QStringLiteral("f = ")
@@ -454,8 +462,8 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     p.save();
     p.translate(gap, area.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-area.height() / 2, 0, area.height(), lineHeight), Qt::AlignCenter,
-        QStringLiteral("Perdita di ritorno [dB]"));
+    p.drawText(
+        QRectF(-area.height() / 2, 0, area.height(), lineHeight), Qt::AlignCenter, verticalTitle());
     p.restore();
 
     p.setRenderHint(QPainter::Antialiasing);

@@ -86,6 +86,9 @@ public:
     FrequencyTicks ticks() const;
     /// Widths of labels in the plot's font.
     LabelWidth labelWidth() const;
+    /// The title of the vertical axis: "Perdita di ritorno [dB]" where it fits the plot's
+    /// height, "RL [dB]" where it does not.
+    QString verticalTitle() const;
     /// The label over f's marker: "f = 1000 GHz".
     QString designLabel() const;
     /// The read-out for a pointer at x: "f = … MHz, RL = … dB" from the first curve.

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -118,6 +119,8 @@ private slots:
     void refusedValueKeepsTheLastGoodFigures();
     void copiesThePartsList();
     void followsCalcola();
+    void everythingReadsAtSmallSizes_data();
+    void everythingReadsAtSmallSizes();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -358,6 +361,57 @@ void RealPartsTest::followsCalcola()
     QVERIFY(pressCalcola(w).isEmpty());
     QCOMPARE(partsTable()->rowCount(), 0);
     QVERIFY(plot()->secondPoints().empty());
+}
+
+void RealPartsTest::everythingReadsAtSmallSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("760 x 540") << QSize(760, 540);
+    QTest::newRow("smallest") << QSize(1, 1);
+    QTest::newRow("default") << QSize(900, 800);
+}
+
+void RealPartsTest::everythingReadsAtSmallSizes()
+{
+    QFETCH(QSize, size);
+    choose("SeriesC", "E24");
+    choose("SeriesL", "E24");
+    QWidget &r = *responseWindow();
+    type(r, "QualityL", "100");
+    r.resize(size); // the window keeps to its minimum size
+    QApplication::processEvents();
+    const QString why = QStringLiteral("at %1 x %2").arg(r.width()).arg(r.height());
+
+    // Every part of the list in view, none scrolled away.
+    QTableWidget *table = partsTable();
+    QCOMPARE(table->rowCount(), 5);
+    const int last = table->rowViewportPosition(4) + table->rowHeight(4);
+    QVERIFY2(
+        table->rowViewportPosition(0) >= 0 && last <= table->viewport()->height(), qPrintable(why));
+    // Each field's placeholder whole inside its frame (the field keeps 2 pixels a side).
+    for (const char *name : {"QualityC", "ToleranceC", "ToleranceL"}) {
+        QLineEdit *edit = field(r, name);
+        QVERIFY(edit->text().isEmpty());
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        QVERIFY2(QFontMetricsF(edit->font()).horizontalAdvance(edit->placeholderText())
+                <= edit->width() - 2 * frame - 4,
+            qPrintable(why + " " + name));
+    }
+    // The summary's lines all shown.
+    auto *summary = r.findChild<QLabel *>("ResponseSummary");
+    QVERIFY2(summary->height() >= summary->heightForWidth(summary->width()), qPrintable(why));
+    // The vertical axis title fits the plot's height.
+    const QFontMetricsF metrics(plot()->font());
+    QVERIFY2(metrics.horizontalAdvance(plot()->verticalTitle()) <= plot()->plotArea().height(),
+        qPrintable(why));
+    if (size.height() >= 800)
+        QCOMPARE(plot()->verticalTitle(), "Perdita di ritorno [dB]");
+    // A plot too low for the full title takes the short one, and that fits.
+    ResponsePlot low;
+    low.resize(360, 150);
+    QVERIFY(metrics.horizontalAdvance("Perdita di ritorno [dB]") > low.plotArea().height());
+    QCOMPARE(low.verticalTitle(), "RL [dB]");
+    QVERIFY(metrics.horizontalAdvance(low.verticalTitle()) <= low.plotArea().height());
 }
 
 QTEST_MAIN(RealPartsTest)

@@ -892,12 +892,12 @@ void ResponseWindowTest::copyAndSave()
 void ResponseWindowTest::keepsItsPlace()
 {
     openOn(*m_window, startExample);
-    responseWindow()->resize(900, 610);
+    responseWindow()->resize(900, 660);
     QVERIFY(responseWindow()->close());
     m_window.reset();
     m_window = openWindow();
     QVERIFY(pressCtrlR(*m_window).isEmpty());
-    QCOMPARE(responseWindow()->size(), QSize(900, 610));
+    QCOMPARE(responseWindow()->size(), QSize(900, 660));
     responseWindow()->resize(900, 800); // the size it starts with, for the next run
     QVERIFY(responseWindow()->close());
 }
