@@ -430,11 +430,17 @@ void ResponseWindow::describe()
 
 void ResponseWindow::applyReference()
 {
-    const double z0 = m_z0Field->text().trimmed().toDouble();
-    if (!(z0 > 0) || !std::isfinite(z0)) {
-        m_readout->setText(QStringLiteral("Z0 deve essere un numero maggiore di zero: la carta "
-                                          "resta a %1 Ω.")
-                               .arg(number(m_z0)));
+    // From a milliohm to a megohm: beyond, the chart's numbers lose their meaning (at 1e300 the
+    // grid's values overflow) and no line is built of such an impedance.
+    constexpr double lowestZ0 = 1e-3;
+    constexpr double highestZ0 = 1e6;
+    const QString typed = m_z0Field->text();
+    bool read = false;
+    const double z0 = typed.trimmed().toDouble(&read);
+    if (!read || !(z0 >= lowestZ0 && z0 <= highestZ0)) {
+        m_readout->setText(QStringLiteral("Z0 deve essere un numero da 0.001 a 1000000 (ohm); "
+                                          "\"%1\" non lo è: la carta resta a %2 Ω.")
+                               .arg(typed, number(m_z0)));
         return;
     }
     m_z0 = z0;

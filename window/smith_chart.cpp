@@ -76,7 +76,17 @@ std::vector<SmithChart::Label> SmithChart::labels() const
     if (hasPicture())
         points.push_back(
             pointRect(pointOf(calc::reflectionCoefficient(m_picture.sourceConjugate, z0))));
+    // The reference, in the corner below right, before every other name.
+    const QString reference = QStringLiteral("Z0 = %1 Ω").arg(z0, 0, 'g', 6);
+    const double referenceWidth = metrics.horizontalAdvance(reference) + 4;
+    placed.push_back({reference,
+        QRectF(width() - 2 - referenceWidth, height() - 2 - metrics.height(), referenceWidth,
+            metrics.height()),
+        Qt::darkGray});
     const auto free = [&](const QRectF &candidate, QPointF own) {
+        // A point that is not finite (an overflowing grid value) has no place.
+        if (!std::isfinite(candidate.x()) || !std::isfinite(candidate.y()))
+            return false;
         if (!bounds.contains(candidate))
             return false;
         for (const Label &other : placed)
@@ -192,9 +202,6 @@ void SmithChart::paintEvent(QPaintEvent *)
     p.restore();
     p.setPen(QPen(Qt::black, 1));
     p.drawEllipse(centre, r, r);
-    p.setPen(Qt::darkGray);
-    p.drawText(QRectF(0, height() - metrics.height() - 2, width() - 4, metrics.height()),
-        Qt::AlignRight, QStringLiteral("Z0 = %1 Ω").arg(z0, 0, 'g', 6));
 
     if (!hasPicture()) {
         for (const Label &label : labels()) {

@@ -770,17 +770,39 @@ void ResponseWindowTest::smithChartShowsThePath()
     QCOMPARE(chart()->picture().z0, 75.0);
     QCOMPARE(z0->text(), "0");
     QCOMPARE(responseWindow()->findChild<QLabel *>("ResponseReadout")->text(),
-        QString::fromUtf8("Z0 deve essere un numero maggiore di zero: la carta resta a 75 Ω."));
+        QString::fromUtf8("Z0 deve essere un numero da 0.001 a 1000000 (ohm); \"0\" non lo è: "
+                          "la carta resta a 75 Ω."));
+    // Extremes are refused alike, and the last good chart stays.
+    const velunor::calc::Complex load = chart()->picture().nodes.front().reflection;
+    for (const char *typed : {"1e300", "inf", "nan", "-5", "1e7", "0.0001", "cinquanta", ""}) {
+        QTest::keyClick(z0, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(z0, Qt::Key_Delete);
+        QTest::keyClicks(z0, typed);
+        QTest::keyClick(z0, Qt::Key_Return);
+        QCOMPARE(chart()->picture().z0, 75.0);
+        QCOMPARE(chart()->picture().nodes.front().reflection.re, load.re);
+        QCOMPARE(z0->text(), QString::fromLatin1(typed));
+        QCOMPARE(responseWindow()->findChild<QLabel *>("ResponseReadout")->text(),
+            QString::fromUtf8("Z0 deve essere un numero da 0.001 a 1000000 (ohm); \"%1\" non lo "
+                              "è: la carta resta a 75 Ω.")
+                .arg(QString::fromLatin1(typed)));
+    }
 }
 
 void ResponseWindowTest::smithLabelsNeverOverlap_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QSize>("size");
-    for (const QSize &size : {QSize(220, 220), QSize(420, 420), QSize(900, 600)}) {
-        QTest::addRow("start example, %dx%d", size.width(), size.height()) << startExample << size;
-        QTest::addRow("small loop, %dx%d", size.width(), size.height()) << smallLoop << size;
-        QTest::addRow("80 m whip, %dx%d", size.width(), size.height()) << whip80m << size;
+    QTest::addColumn<QString>("z0");
+    for (const QSize &size : {QSize(220, 220), QSize(300, 240), QSize(420, 420), QSize(900, 600)}) {
+        for (const char *z0 : {"50", "12.5", "0.001", "1e6"}) {
+            QTest::addRow("start example, %dx%d, Z0 %s", size.width(), size.height(), z0)
+                << startExample << size << z0;
+            QTest::addRow("small loop, %dx%d, Z0 %s", size.width(), size.height(), z0)
+                << smallLoop << size << z0;
+            QTest::addRow("80 m whip, %dx%d, Z0 %s", size.width(), size.height(), z0)
+                << whip80m << size << z0;
+        }
     }
 }
 
@@ -788,17 +810,30 @@ void ResponseWindowTest::smithLabelsNeverOverlap()
 {
     QFETCH(QStringList, inputs);
     QFETCH(QSize, size);
+    QFETCH(QString, z0);
     openOn(*m_window, inputs);
+    auto *z0Field = responseWindow()->findChild<QLineEdit *>("SmithZ0");
+    z0Field->setFocus();
+    QTest::keyClick(z0Field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(z0Field, z0);
+    QTest::keyClick(z0Field, Qt::Key_Return);
+    QCOMPARE(chart()->picture().z0, z0.toDouble());
     SmithChart &c = *chart();
     c.resize(size);
     const std::vector<SmithChart::Label> labels = c.labels();
     QStringList texts;
     for (const SmithChart::Label &l : labels)
         texts << l.text;
-    // Every node is named, Zi together with the mark of f where the locus meets it.
-    for (const char *name : {"ZL", "L", "Zs*"})
-        QVERIFY2(texts.contains(name), qPrintable(texts.join('|')));
-    QVERIFY2(texts.contains("Zi, f"), qPrintable(texts.join('|')));
+    // The reference is named, measured as every other name.
+    QVERIFY2(texts.contains(QString::fromUtf8("Z0 = %1 Ω").arg(z0.toDouble(), 0, 'g', 6)),
+        qPrintable(texts.join('|')));
+    // Every node is named, Zi together with the mark of f where the locus meets it; at an
+    // extreme Z0 the points crowd at the rim and a name may be left out, never overlap.
+    if (z0 == "50" || z0 == "12.5") {
+        for (const char *name : {"ZL", "L", "Zs*"})
+            QVERIFY2(texts.contains(name), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains("Zi, f"), qPrintable(texts.join('|')));
+    }
     for (std::size_t i = 0; i < labels.size(); ++i) {
         QVERIFY(QRectF(c.rect()).contains(labels[i].rect));
         for (std::size_t j = 0; j < i; ++j)
