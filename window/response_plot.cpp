@@ -362,8 +362,9 @@ QString ResponsePlot::readoutAt(double x) const
     QString text = QStringLiteral("f = %1 %2")
                        .arg(shortNumber(f * unit.perMHz, digits), QString::fromLatin1(unit.name));
     if (rl)
-        text += std::isinf(*rl) ? QStringLiteral(", RL: adattamento perfetto")
-                                : QStringLiteral(", RL = %1 dB").arg(QString::number(*rl, 'f', 1));
+        text += std::isinf(*rl) && *rl > 0
+            ? QStringLiteral(", RL: adattamento perfetto")
+            : QStringLiteral(", RL = ") + QString::fromStdString(report::decibelsText(*rl));
     return text;
 }
 
@@ -508,9 +509,8 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         arrow.lineTo(xDesign + 5, area.top() + 9);
         arrow.closeSubpath();
         p.fillPath(arrow, m_curves.front().colour);
-        const QString value = std::isinf(atDesign)
-            ? QStringLiteral("adattamento perfetto")
-            : QStringLiteral("%1 dB").arg(QString::number(atDesign, 'f', 1));
+        // Written as the summary writes it.
+        const QString value = QString::fromStdString(report::decibelsText(atDesign));
         const double w = metrics.horizontalAdvance(value);
         const double left = xDesign + 8 + w < area.right() ? xDesign + 8 : xDesign - 8 - w;
         p.setPen(m_curves.front().colour);

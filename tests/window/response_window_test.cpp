@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -702,7 +703,9 @@ void ResponseWindowTest::zoomPanAndReset()
     const int x1 = static_cast<int>(std::lround(p.xOf(1.0)));
     QTest::mouseMove(&p, QPoint(x1, 50));
     const QString read = readout->text();
-    QVERIFY2(read.startsWith("f = ") && read.contains(" MHz, RL = ") && read.endsWith(" dB"),
+    // The return loss to the hundredth, as the summary writes it.
+    QVERIFY2(read.startsWith("f = ") && read.contains(" MHz, RL = ") && read.endsWith(" dB")
+            && read.contains(QRegularExpression(QStringLiteral("RL = -?\\d+\\.\\d\\d dB$"))),
         qPrintable(read));
     const double readMHz = read.section(' ', 2, 2).toDouble();
     QVERIFY2(std::fabs(readMHz / p.frequencyAt(x1) - 1) < 1e-3, qPrintable(read));
