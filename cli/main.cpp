@@ -356,6 +356,15 @@ int main(int argc, char **argv)
     if (options->sourceFile || options->loadFile) {
         measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
         if (!measured.ok) {
+            // --json still writes its object: the inputs, the message and the files read.
+            if (options->mode == Mode::Json) {
+                report::Evaluation refused;
+                refused.message = measured.message;
+                const input::FieldTexts shown {measured.texts[0], measured.texts[1],
+                    measured.texts[2], measured.texts[3], measured.texts[4]};
+                write(report::json(
+                    shown, refused, report::DesignOptions {options->build, measured.terminals}));
+            }
             printError(measured.message);
             return finish(measured.exitCode);
         }
