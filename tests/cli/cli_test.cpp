@@ -112,7 +112,9 @@ const ArgumentCase argumentCases[] = {
     {"version", {"--version"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"short_version", {"-V"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"help", {"--help"}, 0, nullptr,
-        "Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F", ""},
+        "Uso: velunor-calc [--json | --spice | --sweep] [COMPONENTI] [--] RE_ZS IM_ZS RE_ZL IM_ZL "
+        "F",
+        ""},
     {"short_help_wins_over_missing_values", {"-h"}, 0, nullptr,
         "  --batch        legge dallo standard input un progetto per riga (cinque campi separati",
         ""},
