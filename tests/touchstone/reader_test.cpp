@@ -184,6 +184,18 @@ const Refused refusedFiles[] = {
         "antenna.s1p: riga 1: «XY» non è un'opzione: la riga # prende un'unità (Hz, kHz, MHz, "
         "GHz), un parametro (S, Y, Z), un formato (RI, MA, DB) e R con la resistenza di "
         "riferimento"},
+    {"R given twice", "antenna.s1p", "# MHz S RI R 50 R 75\n1 0 0\n",
+        "antenna.s1p: riga 1: la riga # dà due volte la resistenza di riferimento R (di nuovo "
+        "con «R»): ogni opzione si scrive una volta sola"},
+    {"two units", "antenna.s1p", "! VNA\n# MHz S RI ghz\n1 0 0\n",
+        "antenna.s1p: riga 2: la riga # dà due volte l'unità (di nuovo con «ghz»): ogni opzione "
+        "si scrive una volta sola"},
+    {"two parameters", "antenna.s1p", "# S MHz Z RI\n1 0 0\n",
+        "antenna.s1p: riga 1: la riga # dà due volte il parametro (di nuovo con «Z»): ogni "
+        "opzione si scrive una volta sola"},
+    {"the same format twice", "antenna.s1p", "# RI MHz S RI\n1 0 0\n",
+        "antenna.s1p: riga 1: la riga # dà due volte il formato (di nuovo con «RI»): ogni opzione "
+        "si scrive una volta sola"},
     {"a two-port parameter", "antenna.s1p", "# MHz H RI\n1 0 0\n",
         "antenna.s1p: riga 1: i parametri «H» valgono solo per i file a due porte"},
     {"R without its resistance", "antenna.s1p", "# MHz S RI R\n1 0 0\n",
