@@ -45,11 +45,14 @@ std::string sixDigits(double value)
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
-// The largest unit in which the value, once rounded to six digits, is at least 1.
+// The largest unit in which the value, once rounded to six digits, is at least 1; MHz, the
+// unit of f, for zero.
 FrequencyUnit unitOf(double fxMHz)
 {
     constexpr std::array<FrequencyUnit, 4> units {FrequencyUnit {1e-3, "GHz"},
         FrequencyUnit {1.0, "MHz"}, FrequencyUnit {1e3, "kHz"}, FrequencyUnit {1e6, "Hz"}};
+    if (fxMHz == 0)
+        return units.at(1);
     for (const FrequencyUnit &unit : units) {
         const std::string shown = sixDigits(std::fabs(fxMHz) * unit.perMHz);
         double rounded = 0.0;

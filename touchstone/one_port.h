@@ -61,7 +61,7 @@ calc::ImpedanceAt impedanceFunction(std::shared_ptr<const OnePort> file);
 std::string shortestText(double value);
 
 /// A frequency for a person to read: at most 6 significant digits, in the unit of Hz, kHz, MHz
-/// and GHz that puts it at or above 1 ("3.7 MHz", "110 GHz", "500 kHz"; 0 is "0 Hz").
+/// and GHz that puts it at or above 1 ("3.7 MHz", "110 GHz", "500 kHz"; 0 is "0 MHz").
 std::string frequencyText(double fxMHz);
 
 /// A file's range as frequencyText writes it, both ends in the unit of the upper one, joined by

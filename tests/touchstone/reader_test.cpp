@@ -353,6 +353,12 @@ INSTANTIATE_TEST_SUITE_P(Touchstone, FrequencyTexts,
         Shown {2400, 2483.5, "2.4835 GHz", "2.4 a 2.4835 GHz"},
         Shown {1e-7, 5e-7, "0.5 Hz", "0.1 a 0.5 Hz"}));
 
+TEST(FrequencyTexts, ZeroInMegahertz)
+{
+    EXPECT_EQ(frequencyText(0), "0 MHz");
+    EXPECT_EQ(frequencyText(-5), "-5 MHz");
+}
+
 TEST(Interpolation, AnOpenCircuitHasNoImpedance)
 {
     const ReadResult read = parse("open.s1p", "# MHz S RI\n1 1 0\n2 0 0\n");
