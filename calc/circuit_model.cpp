@@ -48,6 +48,20 @@ struct Chain
     }
 };
 
+// A finite non-zero number as mantissa·2^exponent, the mantissa in [0.5, 1).
+struct Scaled
+{
+    double mantissa;
+    int exponent;
+};
+
+Scaled split(double x)
+{
+    Scaled s {};
+    s.mantissa = std::frexp(x, &s.exponent);
+    return s;
+}
+
 // f·2^octaves, exactly.
 double octavesFrom(double f, int octaves)
 {
@@ -116,13 +130,30 @@ int octavesShown(double f, std::optional<double> edge10, bool hasBand, int direc
 ImpedanceAt capacitorPart(double pF, double q)
 {
     const double falls = -1000000 / (angularPerMHz * pF);
-    return [falls, q](double fxMHz) { return lossy(falls / fxMHz, q); };
+    if (std::isnormal(falls) || !(std::isfinite(pF) && pF > 0))
+        return [falls, q](double fxMHz) { return lossy(falls / fxMHz, q); };
+    // A capacitance so large (or small) that the coefficient leaves the range: the reactance
+    // is formed from the mantissas, its scale applied once at the end.
+    const Scaled c = split(pF);
+    return [c, q](double fxMHz) {
+        const Scaled x = split(fxMHz);
+        return lossy(std::ldexp(-1000000 / (angularPerMHz * c.mantissa * x.mantissa),
+                         -c.exponent - x.exponent),
+            q);
+    };
 }
 
 ImpedanceAt inductorPart(double uH, double q)
 {
     const double grows = angularPerMHz * uH;
-    return [grows, q](double fxMHz) { return lossy(grows * fxMHz, q); };
+    if (std::isnormal(grows) || !(std::isfinite(uH) && uH > 0))
+        return [grows, q](double fxMHz) { return lossy(grows * fxMHz, q); };
+    const Scaled l = split(uH);
+    return [l, q](double fxMHz) {
+        const Scaled x = split(fxMHz);
+        return lossy(
+            std::ldexp(angularPerMHz * l.mantissa * x.mantissa, l.exponent + x.exponent), q);
+    };
 }
 
 ImpedanceAt seriesPart(const BuiltElement &element, double q)
@@ -136,13 +167,34 @@ ImpedanceAt seriesPart(const BuiltElement &element, double q)
 ImpedanceAt terminalPart(Complex atDesign, double designMHz)
 {
     const double r = atDesign.re;
+    const bool inRange = std::isfinite(atDesign.im) && std::isfinite(designMHz) && designMHz > 0;
     if (atDesign.im > 0) {
         const double grows = atDesign.im / designMHz;
-        return [r, grows](double fxMHz) { return Complex {r, grows * fxMHz}; };
+        if (std::isnormal(grows) || !inRange)
+            return [r, grows](double fxMHz) { return Complex {r, grows * fxMHz}; };
+        // The reactance at fx relative to the design's, X·fx/f, scaled once at the end.
+        const Scaled x0 = split(atDesign.im);
+        const Scaled f0 = split(designMHz);
+        return [r, x0, f0](double fxMHz) {
+            const Scaled x = split(fxMHz);
+            return Complex {r,
+                std::ldexp(x0.mantissa * x.mantissa / f0.mantissa,
+                    x0.exponent + x.exponent - f0.exponent)};
+        };
     }
     if (atDesign.im < 0) {
         const double falls = atDesign.im * designMHz;
-        return [r, falls](double fxMHz) { return Complex {r, falls / fxMHz}; };
+        if (std::isnormal(falls) || !inRange)
+            return [r, falls](double fxMHz) { return Complex {r, falls / fxMHz}; };
+        // X·f/fx, scaled once at the end.
+        const Scaled x0 = split(atDesign.im);
+        const Scaled f0 = split(designMHz);
+        return [r, x0, f0](double fxMHz) {
+            const Scaled x = split(fxMHz);
+            return Complex {r,
+                std::ldexp(x0.mantissa * f0.mantissa / x.mantissa,
+                    x0.exponent + f0.exponent - x.exponent)};
+        };
     }
     return [r](double) { return Complex {r, 0}; };
 }
