@@ -69,6 +69,9 @@ double octavesFrom(double f, int octaves)
 }
 
 constexpr int stepsPerOctave = 16;
+
+// How far below 0 dB a return loss can come from rounding alone.
+constexpr double returnLossRounding = 1e-9;
 constexpr int octaveLimit = 10;
 
 // |Γ|² at fx as the edge search compares it: |Γ|² over 1. A Γ that is not finite gives an
@@ -274,12 +277,27 @@ OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
     point.inputImpedance = {zin.real(), zin.imag()};
     const double gamma = reflectionOf(t);
     point.returnLossDb = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
+    // A total reflection computed a rounding above 1 is a total reflection: no negative zero
+    // and no −10⁻¹⁵ dB.
+    if (point.returnLossDb <= 0 && point.returnLossDb > -returnLossRounding)
+        point.returnLossDb = 0;
 
     const double loadPower = zl.real();
     const double available = std::norm(v1 + zs * i1) / (4 * zs.real());
     const double intoNetwork = (v1 * std::conj(i1)).real();
     point.gainDb = 10 * std::log10(loadPower / available);
     point.efficiency = loadPower / intoNetwork;
+    // Parts of very low Q: the powers leave the range of the numbers though their ratios do
+    // not. Formed again from magnitudes and logarithms, which keep within it.
+    if (!std::isfinite(point.gainDb))
+        point.gainDb = 10 * std::log10(loadPower) + 10 * std::log10(4 * zs.real())
+            - 20 * std::log10(std::abs(v1 + zs * i1));
+    if (!std::isfinite(point.efficiency) || (point.efficiency == 0 && loadPower > 0)) {
+        const double magnitude = std::abs(i1);
+        const double efficiency = loadPower / zin.real() / magnitude / magnitude;
+        if (std::isfinite(efficiency))
+            point.efficiency = efficiency;
+    }
     return point;
 }
 

@@ -288,11 +288,25 @@ std::string errorText(double percent)
     return text + " %";
 }
 
+// Said in place of a figure the numbers cannot hold (a part whose loss is past their range).
+constexpr std::string_view outOfRange = "non calcolabile (fuori dall'intervallo dei numeri)";
+
+// A return loss: a perfect match said as the summary says it.
 std::string decibelText(double dB)
 {
-    if (std::isinf(dB))
-        return "inf";
+    if (std::isinf(dB) && dB > 0)
+        return "adattamento perfetto";
+    if (!std::isfinite(dB))
+        return std::string(outOfRange);
     return fixedText(dB, 2);
+}
+
+// A figure with `decimals` decimals, or why it has none.
+std::string figureText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::string(outOfRange);
+    return fixedText(value, decimals);
 }
 
 std::string buildLines(const BuildFigures &figures)
@@ -300,10 +314,17 @@ std::string buildLines(const BuildFigures &figures)
     std::string out;
     for (const calc::RealPart &part : figures.build.parts)
         appendLine(out, partCaption(part.role), boughtText(part), errorText(part.errorPercent));
-    appendLine(out, "Perdita di ritorno della realizzazione",
-        decibelText(figures.point.returnLossDb), "[dB]");
-    appendLine(out, "Perdita di inserzione", decibelText(-figures.point.gainDb), "[dB]");
-    appendLine(out, "Rendimento", fixedText(100 * figures.point.efficiency, 2), "[%]");
+    // A figure said in words has no unit.
+    const auto unit = [](double value, std::string_view symbol) {
+        return std::isfinite(value) ? symbol : std::string_view {};
+    };
+    const calc::OperatingPoint &point = figures.point;
+    appendLine(out, "Perdita di ritorno della realizzazione", decibelText(point.returnLossDb),
+        unit(point.returnLossDb, "[dB]"));
+    appendLine(
+        out, "Perdita di inserzione", figureText(-point.gainDb, 2), unit(point.gainDb, "[dB]"));
+    appendLine(
+        out, "Rendimento", figureText(100 * point.efficiency, 2), unit(point.efficiency, "[%]"));
     if (const auto &t = figures.tolerance) {
         appendLine(out, "Realizzazioni", std::to_string(t->builds));
         appendLine(out, "Seme", std::to_string(t->seed));

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <variant>
+#include <vector>
 
 using namespace velunor;
 
@@ -66,7 +67,9 @@ TEST(BuildTexts, ErrorsAndDecibels)
     EXPECT_EQ(report::errorText(12.5), "+12.50 %");
     EXPECT_EQ(report::decibelText(29.868), "29.87");
     EXPECT_EQ(report::decibelText(-0.001), "0.00");
-    EXPECT_EQ(report::decibelText(std::numeric_limits<double>::infinity()), "inf");
+    EXPECT_EQ(report::decibelText(std::numeric_limits<double>::infinity()), "adattamento perfetto");
+    EXPECT_EQ(
+        report::decibelText(std::nan("")), "non calcolabile (fuori dall'intervallo dei numeri)");
 }
 
 TEST(BuildTexts, ReadingsAcceptWhatTheyShould)
@@ -167,5 +170,59 @@ TEST(BuildTexts, JsonOfAnUnbuildableDesignHasANullBuild)
     EXPECT_EQ(
         report::json(refused, report::evaluate(refused), options).find("build"), std::string::npos);
 }
+
+// Parts of absurdly low Q and a perfect match: every figure a number or words, never inf, nan
+// or a negative zero. A Q of 10^-300 makes each part's resistance about 10^300 times its
+// reactance, so the insertion loss is some 6000 dB (20·log10 10^300) and the efficiency next to
+// nothing; a Q of 4.9·10^-324 makes that resistance infinite, past what any number holds.
+struct ExtremeBuildCase
+{
+    const char *name;
+    double qL;
+    double qC;
+    input::FieldTexts texts;
+    std::vector<std::string> lines; ///< lines the summary must hold
+    friend void PrintTo(const ExtremeBuildCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const double lossless = std::numeric_limits<double>::infinity();
+
+const ExtremeBuildCase extremeBuildCases[] = {
+    {"tinyQc", lossless, 1e-300, {"50", "30", "100", "70", "1"},
+        {"Perdita di ritorno della realizzazione\t0.00\t[dB]\n", "Perdita di inserzione\t600",
+            "Rendimento\t0.00\t[%]\n"}},
+    {"tinyQlAndQc", 1e-300, 1e-300, {"50", "30", "100", "70", "1"},
+        {"Perdita di ritorno della realizzazione\t0.00\t[dB]\n", "Perdita di inserzione\t600"}},
+    {"smallestQl", 4.9e-324, lossless, {"50", "30", "100", "70", "1"},
+        {"Perdita di inserzione\tnon calcolabile (fuori dall'intervallo dei numeri)\n",
+            "Rendimento\tnon calcolabile (fuori dall'intervallo dei numeri)\n"}},
+    {"perfectMatch", 100, lossless, {"50", "0", "50", "0", "1"},
+        {"Perdita di ritorno della realizzazione\tadattamento perfetto\n",
+            "Perdita di inserzione\t0.00\t[dB]\n", "Rendimento\t100.00\t[%]\n"}},
+};
+
+class ExtremeBuilds : public testing::TestWithParam<ExtremeBuildCase>
+{
+};
+
+TEST_P(ExtremeBuilds, SayEveryFigureAsANumberOrInWords)
+{
+    const ExtremeBuildCase &c = GetParam();
+    calc::BuildOptions options;
+    options.qL = c.qL;
+    options.qC = c.qC;
+    const report::TextOrReason summary = report::summary(c.texts, options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(summary));
+    const std::string &text = std::get<std::string>(summary);
+    for (const std::string &line : c.lines)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    for (const char *word : {"inf\t", "inf\n", "nan", "-0.00"})
+        EXPECT_EQ(text.find(word), std::string::npos) << word << "\n" << text;
+    const std::string json = report::json(c.texts, report::evaluate(c.texts), options);
+    EXPECT_EQ(json.find("-0.0,"), std::string::npos) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, ExtremeBuilds, testing::ValuesIn(extremeBuildCases),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
