@@ -254,6 +254,18 @@ std::string partsListValue(double value, calc::ElementKind kind)
         power.data() + (power.starts_with('+') ? 1 : 0), power.data() + power.size(), exponent);
     exponent += kind == ElementKind::Capacitor ? -12 : -6;
 
+    // Past the prefixes (1000 units and more, or below a tenth of a femto) the digits with a
+    // power of ten, as 2.2e+300 F, rather than hundreds of zeros.
+    if (exponent > 2 || exponent < -16) {
+        std::string text = digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += "." + digits.substr(1);
+        const std::string tens = std::to_string(std::abs(exponent));
+        text += exponent < 0 ? "e-" : "e+";
+        text += std::string(tens.size() < 2 ? 1 : 0, '0') + tens;
+        return text + " " + std::string(unit);
+    }
+
     // The prefix that leaves one to three digits before the point, within femto to units.
     const int wanted = static_cast<int>(std::floor(exponent / 3.0)) * 3;
     const Prefix &prefix = *std::ranges::find_if(

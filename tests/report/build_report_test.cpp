@@ -46,6 +46,16 @@ const ValueCase valueCases[] = {
     {1000, ElementKind::Inductor, "1 mH"},
     {1e7, ElementKind::Inductor, "10 H"},
     {909, ElementKind::Inductor, "909 µH"},
+    // Past the prefixes' range: the digits with a power of ten.
+    {9.99e14, ElementKind::Capacitor, "999 F"},
+    {1e15, ElementKind::Capacitor, "1e+03 F"},
+    {2.2e300, ElementKind::Capacitor, "2.2e+288 F"},
+    {2.2e-14, ElementKind::Capacitor, "2.2e-26 F"},
+    {0.00002, ElementKind::Capacitor, "2e-17 F"},
+    {1.5e308, ElementKind::Inductor, "1.5e+302 H"},
+    {4.7e-20, ElementKind::Inductor, "4.7e-26 H"},
+    {2.2e-10, ElementKind::Inductor, "0.22 fH"},
+    {2.2e-11, ElementKind::Inductor, "2.2e-17 H"},
 };
 
 class PartsListValues : public testing::TestWithParam<ValueCase>
