@@ -401,6 +401,13 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
     return build;
 }
 
+Json unbuiltJson(const Evaluation &evaluation)
+{
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    const auto *reason = std::get_if<Reason>(&built);
+    return Json {{"reason", reason ? reason->message : std::string()}};
+}
+
 TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
     return summary(texts, DesignOptions {options, {}});
@@ -411,9 +418,14 @@ TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &option
     TextOrReason plain = summary(texts);
     if (std::holds_alternative<Reason>(plain) || options.build.ideal())
         return plain;
+    const Evaluation evaluation = evaluate(texts);
     if (const std::optional<BuildFigures> figures
-        = buildFigures(evaluate(texts), options.build, options.measured))
+        = buildFigures(evaluation, options.build, options.measured))
         std::get<std::string>(plain) += buildLines(*figures);
+    else if (const CircuitOrReason built = buildableCircuit(evaluation);
+             const auto *reason = std::get_if<Reason>(&built))
+        // Why there are no real parts, in place of their lines.
+        std::get<std::string>(plain) += reason->message + "\n";
     return plain;
 }
 

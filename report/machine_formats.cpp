@@ -234,7 +234,7 @@ std::string json(
     if (evaluation.designed()) {
         const std::optional<BuildFigures> figures
             = buildFigures(evaluation, options.build, options.measured);
-        object["build"] = figures ? buildJson(*figures, options.build) : Json(nullptr);
+        object["build"] = figures ? buildJson(*figures, options.build) : unbuiltJson(evaluation);
     }
     return jsonText(object);
 }

@@ -169,16 +169,35 @@ TEST_P(IdealSettings, ChangeNoText)
 INSTANTIATE_TEST_SUITE_P(Designs, IdealSettings, testing::ValuesIn(designCases),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(BuildTexts, JsonOfAnUnbuildableDesignHasANullBuild)
+// A negative f designs negative element values: no circuit to build, and both texts say why.
+const char *const negativeFrequency = "La frequenza f è negativa: gli elementi mostrati hanno "
+                                      "valori negativi e non formano un circuito realizzabile.";
+
+TEST(BuildTexts, JsonOfAnUnbuildableDesignGivesTheReason)
 {
     calc::BuildOptions options;
     options.seriesC = calc::Series::E24;
     const input::FieldTexts texts {"50", "30", "100", "70", "-1"};
     const std::string text = report::json(texts, report::evaluate(texts), options);
-    EXPECT_NE(text.find("\"build\": null"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("\"build\": {\n    \"reason\": \"" + std::string(negativeFrequency) + "\"\n  }"),
+        std::string::npos)
+        << text;
     const input::FieldTexts refused {"50", "30", "100", "", "1"};
     EXPECT_EQ(
         report::json(refused, report::evaluate(refused), options).find("build"), std::string::npos);
+}
+
+TEST(BuildTexts, SummaryOfAnUnbuildableDesignGivesTheReason)
+{
+    calc::BuildOptions options;
+    options.seriesC = calc::Series::E24;
+    options.qL = 100;
+    const input::FieldTexts texts {"50", "0", "100", "0", "-1"};
+    const report::TextOrReason summary = report::summary(texts, options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(summary));
+    const std::string plain = std::get<std::string>(report::summary(texts));
+    EXPECT_EQ(std::get<std::string>(summary), plain + negativeFrequency + "\n");
 }
 
 // Parts of absurdly low Q and a perfect match: every figure a number or words, never inf, nan
