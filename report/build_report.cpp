@@ -300,11 +300,20 @@ std::string errorText(double percent)
     return text + " %";
 }
 
+std::string decibelText(double dB)
+{
+    if (std::isinf(dB))
+        return "inf";
+    return fixedText(dB, 2);
+}
+
+namespace {
+
 // Said in place of a figure the numbers cannot hold (a part whose loss is past their range).
 constexpr std::string_view outOfRange = "non calcolabile (fuori dall'intervallo dei numeri)";
 
-// A return loss: a perfect match said as the summary says it.
-std::string decibelText(double dB)
+// A return loss in the summary's lines: a perfect match said as the summary says it.
+std::string returnLossLine(double dB)
 {
     if (std::isinf(dB) && dB > 0)
         return "adattamento perfetto";
@@ -321,6 +330,8 @@ std::string figureText(double value, int decimals)
     return fixedText(value, decimals);
 }
 
+} // namespace
+
 std::string buildLines(const BuildFigures &figures)
 {
     std::string out;
@@ -331,7 +342,7 @@ std::string buildLines(const BuildFigures &figures)
         return std::isfinite(value) ? symbol : std::string_view {};
     };
     const calc::OperatingPoint &point = figures.point;
-    appendLine(out, "Perdita di ritorno della realizzazione", decibelText(point.returnLossDb),
+    appendLine(out, "Perdita di ritorno della realizzazione", returnLossLine(point.returnLossDb),
         unit(point.returnLossDb, "[dB]"));
     appendLine(
         out, "Perdita di inserzione", figureText(-point.gainDb, 2), unit(point.gainDb, "[dB]"));
@@ -342,11 +353,11 @@ std::string buildLines(const BuildFigures &figures)
         appendLine(out, "Seme", std::to_string(t->seed));
         appendLine(out, "Resa a 10 dB", fixedText(100 * t->yield10dB, 2), "[%]");
         appendLine(out, "Resa a 20 dB", fixedText(100 * t->yield20dB, 2), "[%]");
-        appendLine(out, "Perdita di ritorno mediana", decibelText(t->medianDb), "[dB]");
+        appendLine(out, "Perdita di ritorno mediana", returnLossLine(t->medianDb), "[dB]");
         appendLine(
-            out, "Perdita di ritorno al 5° percentile", decibelText(t->percentile5Db), "[dB]");
-        appendLine(
-            out, "Perdita di ritorno peggiore agli estremi", decibelText(t->worstCornerDb), "[dB]");
+            out, "Perdita di ritorno al 5° percentile", returnLossLine(t->percentile5Db), "[dB]");
+        appendLine(out, "Perdita di ritorno peggiore agli estremi",
+            returnLossLine(t->worstCornerDb), "[dB]");
         appendLine(out, "Componente più sensibile", partCaption(t->mostSensitive));
     }
     return out;

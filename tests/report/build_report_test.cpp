@@ -77,9 +77,7 @@ TEST(BuildTexts, ErrorsAndDecibels)
     EXPECT_EQ(report::errorText(12.5), "+12.50 %");
     EXPECT_EQ(report::decibelText(29.868), "29.87");
     EXPECT_EQ(report::decibelText(-0.001), "0.00");
-    EXPECT_EQ(report::decibelText(std::numeric_limits<double>::infinity()), "adattamento perfetto");
-    EXPECT_EQ(
-        report::decibelText(std::nan("")), "non calcolabile (fuori dall'intervallo dei numeri)");
+    EXPECT_EQ(report::decibelText(std::numeric_limits<double>::infinity()), "inf");
 }
 
 TEST(BuildTexts, ReadingsAcceptWhatTheyShould)
