@@ -105,7 +105,11 @@ std::string inUnit(double valueMHz, const FrequencyUnit &unit, int digits = 0)
 
 std::string frequencyText(double frequencyMHz)
 {
-    const FrequencyUnit unit = frequencyUnit(frequencyMHz);
+    return frequencyText(frequencyMHz, frequencyUnit(frequencyMHz));
+}
+
+std::string frequencyText(double frequencyMHz, const FrequencyUnit &unit)
+{
     return inUnit(frequencyMHz, unit) + " " + unit.name;
 }
 

@@ -27,6 +27,9 @@ FrequencyUnit frequencyUnit(double sizeMHz);
 /// back: "1 MHz", "1 kHz", "1000 GHz", "455.3 kHz".
 std::string frequencyText(double frequencyMHz);
 
+/// A frequency in MHz in a given unit, the shortest digits: (0.9, kHz) → "900 kHz".
+std::string frequencyText(double frequencyMHz, const FrequencyUnit &unit);
+
 /// A width in Hz to three significant digits with the SI prefix that keeps it between 1 and
 /// 1000: "457 Hz", "9.36 kHz", "552 kHz", "1.50 MHz".
 std::string widthText(double hz);

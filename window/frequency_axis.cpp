@@ -1,5 +1,7 @@
 #include "window/frequency_axis.h"
 
+#include "report/response_summary.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,19 +13,12 @@ namespace {
 // From this ratio of the ends up, the axis is labelled by decades; below, by even steps.
 constexpr double decadeRatio = 10;
 
-struct Unit
-{
-    const char *name;
-    double perMHz; // how many of the unit make one MHz
-};
+using Unit = report::FrequencyUnit;
 
+// The unit of the highest frequency shown, as every frequency text of the window chooses it.
 Unit unitFor(double highMHz)
 {
-    if (highMHz < 1)
-        return {"kHz", 1000};
-    if (highMHz >= 1000)
-        return {"GHz", 0.001};
-    return {"MHz", 1};
+    return report::frequencyUnit(highMHz);
 }
 
 // A value in the unit with `decimals` decimals, trailing zeros taken off a decade label.

@@ -378,8 +378,10 @@ QString ResponsePlot::verticalTitle() const
 
 QString ResponsePlot::designLabel() const
 {
+    // In the axis's unit, so that the marker reads against the axis's labels.
     return QStringLiteral("f = ")
-        + QString::fromStdString(report::frequencyText(m_markers.designMHz));
+        + QString::fromStdString(
+            report::frequencyText(m_markers.designMHz, report::frequencyUnit(m_view.highMHz)));
 }
 
 QSize ResponsePlot::sizeHint() const

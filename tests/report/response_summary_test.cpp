@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, FrequencyText,
         TextCase {0.000999, "999 Hz"}, TextCase {1e-6, "1 Hz"}, TextCase {0.4553, "455.3 kHz"},
         TextCase {1214000, "1214 GHz"}));
 
+TEST(FrequencyText, InAGivenUnit)
+{
+    EXPECT_EQ(report::frequencyText(0.9, report::frequencyUnit(0.5)), "900 kHz");
+    EXPECT_EQ(report::frequencyText(0.9, report::frequencyUnit(2)), "0.9 MHz");
+    EXPECT_EQ(report::frequencyText(0.0005, report::frequencyUnit(0.0009)), "500 Hz");
+    EXPECT_EQ(report::frequencyText(1e6, report::frequencyUnit(2e6)), "1000 GHz");
+}
+
 struct YieldCase
 {
     double fraction;

@@ -577,6 +577,11 @@ void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks_data()
     QTest::newRow("kilohertz, whole range")
         << QStringList({"50", "0", "51", "0", "0.001"}) << true << "kHz"
         << "f = 1 kHz" << QString::fromUtf8("0.8782–1.088 kHz") << "oltre l'intervallo";
+    // Below a kilohertz the axis is in hertz, as the marker.
+    // (Edges 175.63 and 217.68 Hz from velunor-calc --json.)
+    QTest::newRow("hertz") << QStringList({"50", "0", "51", "0", "0.0002"}) << false << "Hz"
+                           << "f = 200 Hz" << QString::fromUtf8("175.6–217.7 Hz")
+                           << "oltre l'intervallo";
 }
 
 void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks()
