@@ -159,6 +159,16 @@ std::string FormatResult(double value, std::string_view separator)
     return text;
 }
 
+char *writeResult(char *out, double value)
+{
+    assert(std::isfinite(value));
+    if (value == 0) {
+        constexpr std::string_view zero = "000.00E+00";
+        return std::copy(zero.begin(), zero.end(), out);
+    }
+    return writeNotation(out, value, ".");
+}
+
 double readResult(std::string_view text)
 {
     // "-ddd.ddE±dd" or with three exponent digits: five digits N and an exponent e make N × 10^e,

@@ -32,6 +32,15 @@ std::string_view unbuildableMessage(const calc::Inputs &in)
     return {};
 }
 
+// A shown text written straight into its string: at most maxResultLength characters, which a
+// std::string holds in place, so no text is formed, moved and copied for each result box.
+void setShownText(std::string &text, double value)
+{
+    text.resize(calc::maxResultLength);
+    char *begin = text.data();
+    text.resize(static_cast<std::size_t>(calc::writeResult(begin, value) - begin));
+}
+
 } // namespace
 
 std::string shownText(double value)
@@ -57,8 +66,8 @@ Evaluation evaluate(const input::FieldTexts &texts)
     }
     e.design = outcome.design;
     const calc::Design &d = e.design;
-    e.generatorSideText = shownText(d.generatorSide.value);
-    e.loadSideText = shownText(d.loadSide.value);
+    setShownText(e.generatorSideText, d.generatorSide.value);
+    setShownText(e.loadSideText, d.loadSide.value);
     if (d.equalResistances) {
         e.outcome = Outcome::EqualResistances;
         // The plain text "0"; written as assign(1, '0') because GCC 12 at -O3 warns falsely
@@ -69,16 +78,18 @@ Evaluation evaluate(const input::FieldTexts &texts)
         return e;
     }
     e.outcome = Outcome::Matched;
-    e.C = shownText(d.C);
-    e.L = shownText(d.L);
+    setShownText(e.C, d.C);
+    setShownText(e.L, d.L);
     // Zi and Zo are shown only where their five digits can be trusted.
     if (!d.match->reliable()) {
         e.reliable = false;
         e.message = unreliableCheckMessage;
         return e;
     }
-    e.Zi = ImpedanceTexts {shownText(d.match->Zi.re), shownText(d.match->Zi.im)};
-    e.Zo = ImpedanceTexts {shownText(d.match->Zo.re), shownText(d.match->Zo.im)};
+    setShownText(e.Zi.emplace().re, d.match->Zi.re);
+    setShownText(e.Zi->im, d.match->Zi.im);
+    setShownText(e.Zo.emplace().re, d.match->Zo.re);
+    setShownText(e.Zo->im, d.match->Zo.im);
     return e;
 }
 
