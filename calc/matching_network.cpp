@@ -124,10 +124,10 @@ Bounded parallel(const Bounded &a, const Bounded &admittanceOfB)
 // A sum or reciprocal beyond the range of a double on the way reaches the result as a
 // non-finite part (ParallelImpedance gives NaN for it), so checking the result covers the ladder.
 // The bound rides along; the values are formed exactly as ParallelImpedance forms them.
+// The shunt's admittance is formed once by the caller for both ladders: the same bits each time.
 Bounded ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElement &nearElement,
-    const Design &d)
+    const Design &d, const Bounded &shuntAdmittance)
 {
-    const Bounded shuntAdmittance = reciprocal(Bounded {{0, d.XC}});
     Bounded z = plusReactance({farEnd}, farElement.reactance);
     z = parallel(z, shuntAdmittance);
     z = plusReactance(z, d.XL);
@@ -254,8 +254,11 @@ DesignOutcome designMatchingNetwork(const Inputs &in)
     d.loadSide = cancellingElement(in.imZL, f, range);
     d.equalResistances = in.reZs == in.reZL;
     if (!d.equalResistances) {
-        const Bounded zi = ladder({in.reZL, in.imZL}, d.loadSide, d.generatorSide, d);
-        const Bounded zo = ladder({in.reZs, in.imZs}, d.generatorSide, d.loadSide, d);
+        const Bounded shuntAdmittance = reciprocal(Bounded {{0, d.XC}});
+        const Bounded zi
+            = ladder({in.reZL, in.imZL}, d.loadSide, d.generatorSide, d, shuntAdmittance);
+        const Bounded zo
+            = ladder({in.reZs, in.imZs}, d.generatorSide, d.loadSide, d, shuntAdmittance);
         MatchCheck m {zi.z, zo.z, std::max(relativeError(zi), relativeError(zo))};
         if (!m.reliable() && std::isfinite(m.Zi.re) && std::isfinite(m.Zi.im)
             && std::isfinite(m.Zo.re) && std::isfinite(m.Zo.im)) {
