@@ -19,6 +19,10 @@ inline constexpr std::size_t maxResultLength = 12;
 /// gives the end of the text: the same characters without forming a string.
 char *writeResult(char *out, double value);
 
+/// writeResult, and the number its text spells, exactly as readResult reads it, formed from the
+/// digits without reading the text.
+char *writeResult(char *out, double value, double &readBack);
+
 /// The double a shown text spells ("225.08E+01" gives 2250.8), exactly as std::from_chars
 /// reads it: the nearest to the decimal value, ties to even. 0 for a text that spells no number.
 double readResult(std::string_view text);
