@@ -48,6 +48,20 @@ struct Chain
     }
 };
 
+// A finite non-zero number as mantissa·2^exponent, the mantissa in [0.5, 1).
+struct Scaled
+{
+    double mantissa;
+    int exponent;
+};
+
+Scaled split(double x)
+{
+    Scaled s {};
+    s.mantissa = std::frexp(x, &s.exponent);
+    return s;
+}
+
 // f·2^octaves, exactly.
 double octavesFrom(double f, int octaves)
 {
@@ -55,6 +69,9 @@ double octavesFrom(double f, int octaves)
 }
 
 constexpr int stepsPerOctave = 16;
+
+// How far below 0 dB a return loss can come from rounding alone.
+constexpr double returnLossRounding = 1e-9;
 constexpr int octaveLimit = 10;
 
 // |Γ|² at fx as the edge search compares it: |Γ|² over 1. A Γ that is not finite gives an
@@ -116,13 +133,30 @@ int octavesShown(double f, std::optional<double> edge10, bool hasBand, int direc
 ImpedanceAt capacitorPart(double pF, double q)
 {
     const double falls = -1000000 / (angularPerMHz * pF);
-    return [falls, q](double fxMHz) { return lossy(falls / fxMHz, q); };
+    if (std::isnormal(falls) || !(std::isfinite(pF) && pF > 0))
+        return [falls, q](double fxMHz) { return lossy(falls / fxMHz, q); };
+    // A capacitance so large (or small) that the coefficient leaves the range: the reactance
+    // is formed from the mantissas, its scale applied once at the end.
+    const Scaled c = split(pF);
+    return [c, q](double fxMHz) {
+        const Scaled x = split(fxMHz);
+        return lossy(std::ldexp(-1000000 / (angularPerMHz * c.mantissa * x.mantissa),
+                         -c.exponent - x.exponent),
+            q);
+    };
 }
 
 ImpedanceAt inductorPart(double uH, double q)
 {
     const double grows = angularPerMHz * uH;
-    return [grows, q](double fxMHz) { return lossy(grows * fxMHz, q); };
+    if (std::isnormal(grows) || !(std::isfinite(uH) && uH > 0))
+        return [grows, q](double fxMHz) { return lossy(grows * fxMHz, q); };
+    const Scaled l = split(uH);
+    return [l, q](double fxMHz) {
+        const Scaled x = split(fxMHz);
+        return lossy(
+            std::ldexp(angularPerMHz * l.mantissa * x.mantissa, l.exponent + x.exponent), q);
+    };
 }
 
 ImpedanceAt seriesPart(const BuiltElement &element, double q)
@@ -136,13 +170,34 @@ ImpedanceAt seriesPart(const BuiltElement &element, double q)
 ImpedanceAt terminalPart(Complex atDesign, double designMHz)
 {
     const double r = atDesign.re;
+    const bool inRange = std::isfinite(atDesign.im) && std::isfinite(designMHz) && designMHz > 0;
     if (atDesign.im > 0) {
         const double grows = atDesign.im / designMHz;
-        return [r, grows](double fxMHz) { return Complex {r, grows * fxMHz}; };
+        if (std::isnormal(grows) || !inRange)
+            return [r, grows](double fxMHz) { return Complex {r, grows * fxMHz}; };
+        // The reactance at fx relative to the design's, X·fx/f, scaled once at the end.
+        const Scaled x0 = split(atDesign.im);
+        const Scaled f0 = split(designMHz);
+        return [r, x0, f0](double fxMHz) {
+            const Scaled x = split(fxMHz);
+            return Complex {r,
+                std::ldexp(x0.mantissa * x.mantissa / f0.mantissa,
+                    x0.exponent + x.exponent - f0.exponent)};
+        };
     }
     if (atDesign.im < 0) {
         const double falls = atDesign.im * designMHz;
-        return [r, falls](double fxMHz) { return Complex {r, falls / fxMHz}; };
+        if (std::isnormal(falls) || !inRange)
+            return [r, falls](double fxMHz) { return Complex {r, falls / fxMHz}; };
+        // X·f/fx, scaled once at the end.
+        const Scaled x0 = split(atDesign.im);
+        const Scaled f0 = split(designMHz);
+        return [r, x0, f0](double fxMHz) {
+            const Scaled x = split(fxMHz);
+            return Complex {r,
+                std::ldexp(x0.mantissa * f0.mantissa / x.mantissa,
+                    x0.exponent + f0.exponent - x.exponent)};
+        };
     }
     return [r](double) { return Complex {r, 0}; };
 }
@@ -222,12 +277,27 @@ OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
     point.inputImpedance = {zin.real(), zin.imag()};
     const double gamma = reflectionOf(t);
     point.returnLossDb = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
+    // A total reflection computed a rounding above 1 is a total reflection: no negative zero
+    // and no −10⁻¹⁵ dB.
+    if (point.returnLossDb <= 0 && point.returnLossDb > -returnLossRounding)
+        point.returnLossDb = 0;
 
     const double loadPower = zl.real();
     const double available = std::norm(v1 + zs * i1) / (4 * zs.real());
     const double intoNetwork = (v1 * std::conj(i1)).real();
     point.gainDb = 10 * std::log10(loadPower / available);
     point.efficiency = loadPower / intoNetwork;
+    // Parts of very low Q: the powers leave the range of the numbers though their ratios do
+    // not. Formed again from magnitudes and logarithms, which keep within it.
+    if (!std::isfinite(point.gainDb))
+        point.gainDb = 10 * std::log10(loadPower) + 10 * std::log10(4 * zs.real())
+            - 20 * std::log10(std::abs(v1 + zs * i1));
+    if (!std::isfinite(point.efficiency) || (point.efficiency == 0 && loadPower > 0)) {
+        const double magnitude = std::abs(i1);
+        const double efficiency = loadPower / zin.real() / magnitude / magnitude;
+        if (std::isfinite(efficiency))
+            point.efficiency = efficiency;
+    }
     return point;
 }
 

@@ -32,11 +32,14 @@ enum class Mode { Summary, Json, Spice, Sweep, Batch, Help, Version };
 enum Exit : int { Shown = 0, Refused = 1, Usage = 2 };
 
 constexpr std::string_view helpText
-    = R"(Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
-     velunor-calc [--json | --spice | --sweep] --load FILE RE_ZS IM_ZS F
-     velunor-calc [--json | --spice | --sweep] --source FILE RE_ZL IM_ZL F
-     velunor-calc [--json | --spice | --sweep] --source FILE --load FILE F
-     velunor-calc --batch [--jobs N] [FILE...]
+    = R"(Uso: velunor-calc [--json | --spice | --sweep] [COMPONENTI] [--] RE_ZS IM_ZS RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] [COMPONENTI] --load FILE RE_ZS IM_ZS F
+     velunor-calc [--json | --spice | --sweep] [COMPONENTI] --source FILE RE_ZL IM_ZL F
+     velunor-calc [--json | --spice | --sweep] [COMPONENTI] --source FILE --load FILE F
+     velunor-calc --batch [--jobs N] [COMPONENTI] [FILE...]
+     velunor-calc -h | --help | -V | --version
+COMPONENTI sono le opzioni dei componenti reali, qui sotto; --batch non prende --load
+né --source.
 
 Progetta la rete adattatrice a pi greco (C in parallelo, L in serie, C in parallelo) e
 gli elementi in serie che compensano le parti immaginarie, tra il generatore
@@ -54,14 +57,16 @@ Opzioni:
   --batch        legge dallo standard input un progetto per riga (cinque campi separati
                  da tabulazioni), o dai FILE nell'ordine dato ("-" è lo standard input),
                  e scrive una riga di risultati per ciascuno; le righe vuote, quelle che
-                 cominciano con "#" e una prima riga di intestazione sono saltate
+                 cominciano con "#" e una prima riga di intestazione sono saltate;
+                 non si usa con --load o --source
   --jobs N       con --batch, divide le righe fra N thread (predefinito: uno per
                  processore); le righe di risultati escono nello stesso ordine
   --load FILE    il carico misurato, da un file Touchstone a una porta (.s1p, .z1p,
                  .y1p, .ts): ZL a F dal file, e la risposta sull'intervallo del file
   --source FILE  il generatore misurato, da un file Touchstone come per --load
 
-Componenti reali, in ogni modo (senza di esse ogni uscita resta com'è):
+Componenti reali (COMPONENTI), in ogni modo, anche con --batch, --load e --source
+(senza di esse ogni uscita resta com'è):
   --series SERIE     prende condensatori e induttori dalla serie E6, E12, E24, E48, E96
                      o E192 (IEC 60063), il valore più vicino in scala logaritmica
   --series-c SERIE   la serie dei soli condensatori
@@ -356,6 +361,15 @@ int main(int argc, char **argv)
     if (options->sourceFile || options->loadFile) {
         measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
         if (!measured.ok) {
+            // --json still writes its object: the inputs, the message and the files read.
+            if (options->mode == Mode::Json) {
+                report::Evaluation refused;
+                refused.message = measured.message;
+                const input::FieldTexts shown {measured.texts[0], measured.texts[1],
+                    measured.texts[2], measured.texts[3], measured.texts[4]};
+                write(report::json(
+                    shown, refused, report::DesignOptions {options->build, measured.terminals}));
+            }
             printError(measured.message);
             return finish(measured.exitCode);
         }

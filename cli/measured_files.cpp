@@ -1,9 +1,13 @@
 #include "cli/measured_files.h"
 
+#include "calc/matching_network.h"
 #include "input/fields.h"
 #include "input/leading_number.h"
+#include "input/messages.h"
 #include "touchstone/reader.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace velunor::cli {
@@ -13,7 +17,8 @@ namespace {
 using input::Field;
 
 // Reads one file and fills Re and Im of its side at f; false with the run's message if it
-// cannot.
+// cannot. A file read whose impedance at f is unknown is still named by the terminal, with NaN
+// for the impedance (null in the JSON object).
 bool readSide(std::string_view path, double fMHz, Field re, Field im, MeasuredRun &run,
     std::optional<report::MeasuredTerminal> &terminal)
 {
@@ -25,20 +30,21 @@ bool readSide(std::string_view path, double fMHz, Field re, Field im, MeasuredRu
     }
     auto file = std::make_shared<const touchstone::OnePort>(std::move(*read.file));
     const touchstone::ImpedanceOrMessage z = touchstone::impedanceOrMessage(*file, fMHz);
+    constexpr double unknown = std::numeric_limits<double>::quiet_NaN();
+    terminal = report::MeasuredTerminal {std::string(path), file->points.size(), file->lowestMHz(),
+        file->highestMHz(), z.ok ? z.impedance : calc::Complex {unknown, unknown},
+        touchstone::impedanceFunction(file)};
     if (!z.ok) {
         run.message = z.message;
         return false;
     }
     run.texts.at(input::index(re)) = touchstone::shortestText(z.impedance.re);
     run.texts.at(input::index(im)) = touchstone::shortestText(z.impedance.im);
-    terminal = report::MeasuredTerminal {std::string(path), file->points.size(), file->lowestMHz(),
-        file->highestMHz(), z.impedance, touchstone::impedanceFunction(file)};
     return true;
 }
 
-} // namespace
-
-MeasuredRun measuredRun(std::optional<std::string_view> sourcePath,
+// The checks and the readings; the fields a file was to fill hold the stand-in "0" until then.
+MeasuredRun readRun(std::optional<std::string_view> sourcePath,
     std::optional<std::string_view> loadPath, const std::vector<std::string_view> &values)
 {
     MeasuredRun run;
@@ -58,6 +64,13 @@ MeasuredRun measuredRun(std::optional<std::string_view> sourcePath,
         run.message = input::refusalMessage(*refusal);
         return run;
     }
+    // The limits that the typed values alone decide (a number beyond the calculable range, f = 0)
+    // come before the file, in the design's own order; the stand-in zeros are within range.
+    const calc::Limit limit = calc::designMatchingNetwork(input::readInputs(typed)).limit;
+    if (limit == calc::Limit::OutOfRange || limit == calc::Limit::ZeroFrequency) {
+        run.message = input::limitMessage(limit);
+        return run;
+    }
     const double fMHz = input::ReadLeadingNumber(run.texts.at(input::index(Field::Frequency)));
     if (sourcePath
         && !readSide(*sourcePath, fMHz, Field::ReZs, Field::ImZs, run, run.terminals.source))
@@ -65,6 +78,27 @@ MeasuredRun measuredRun(std::optional<std::string_view> sourcePath,
     if (loadPath && !readSide(*loadPath, fMHz, Field::ReZL, Field::ImZL, run, run.terminals.load))
         return run;
     run.ok = true;
+    return run;
+}
+
+} // namespace
+
+MeasuredRun measuredRun(std::optional<std::string_view> sourcePath,
+    std::optional<std::string_view> loadPath, const std::vector<std::string_view> &values)
+{
+    MeasuredRun run = readRun(sourcePath, loadPath, values);
+    if (run.ok)
+        return run;
+    // A field that no file filled is left empty rather than showing the stand-in.
+    const auto unfilled = [](const std::optional<report::MeasuredTerminal> &terminal) {
+        return !terminal || std::isnan(terminal->atDesign.re);
+    };
+    for (const Field field : {Field::ReZs, Field::ImZs, Field::ReZL, Field::ImZL}) {
+        const bool sourceSide = field == Field::ReZs || field == Field::ImZs;
+        if (sourceSide ? sourcePath && unfilled(run.terminals.source)
+                       : loadPath && unfilled(run.terminals.load))
+            run.texts.at(input::index(field)).clear();
+    }
     return run;
 }
 

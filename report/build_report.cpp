@@ -254,6 +254,18 @@ std::string partsListValue(double value, calc::ElementKind kind)
         power.data() + (power.starts_with('+') ? 1 : 0), power.data() + power.size(), exponent);
     exponent += kind == ElementKind::Capacitor ? -12 : -6;
 
+    // Past the prefixes (1000 units and more, or below a tenth of a femto) the digits with a
+    // power of ten, as 2.2e+300 F, rather than hundreds of zeros.
+    if (exponent > 2 || exponent < -16) {
+        std::string text = digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += "." + digits.substr(1);
+        const std::string tens = std::to_string(std::abs(exponent));
+        text += exponent < 0 ? "e-" : "e+";
+        text += std::string(tens.size() < 2 ? 1 : 0, '0') + tens;
+        return text + " " + std::string(unit);
+    }
+
     // The prefix that leaves one to three digits before the point, within femto to units.
     const int wanted = static_cast<int>(std::floor(exponent / 3.0)) * 3;
     const Prefix &prefix = *std::ranges::find_if(
@@ -295,25 +307,57 @@ std::string decibelText(double dB)
     return fixedText(dB, 2);
 }
 
+namespace {
+
+// Said in place of a figure the numbers cannot hold (a part whose loss is past their range).
+constexpr std::string_view outOfRange = "non calcolabile (fuori dall'intervallo dei numeri)";
+
+// A return loss in the summary's lines: a perfect match said as the summary says it.
+std::string returnLossLine(double dB)
+{
+    if (std::isinf(dB) && dB > 0)
+        return "adattamento perfetto";
+    if (!std::isfinite(dB))
+        return std::string(outOfRange);
+    return fixedText(dB, 2);
+}
+
+// A figure with `decimals` decimals, or why it has none.
+std::string figureText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::string(outOfRange);
+    return fixedText(value, decimals);
+}
+
+} // namespace
+
 std::string buildLines(const BuildFigures &figures)
 {
     std::string out;
     for (const calc::RealPart &part : figures.build.parts)
         appendLine(out, partCaption(part.role), boughtText(part), errorText(part.errorPercent));
-    appendLine(out, "Perdita di ritorno della realizzazione",
-        decibelText(figures.point.returnLossDb), "[dB]");
-    appendLine(out, "Perdita di inserzione", decibelText(-figures.point.gainDb), "[dB]");
-    appendLine(out, "Rendimento", fixedText(100 * figures.point.efficiency, 2), "[%]");
+    // A figure said in words has no unit.
+    const auto unit = [](double value, std::string_view symbol) {
+        return std::isfinite(value) ? symbol : std::string_view {};
+    };
+    const calc::OperatingPoint &point = figures.point;
+    appendLine(out, "Perdita di ritorno della realizzazione", returnLossLine(point.returnLossDb),
+        unit(point.returnLossDb, "[dB]"));
+    appendLine(
+        out, "Perdita di inserzione", figureText(-point.gainDb, 2), unit(point.gainDb, "[dB]"));
+    appendLine(
+        out, "Rendimento", figureText(100 * point.efficiency, 2), unit(point.efficiency, "[%]"));
     if (const auto &t = figures.tolerance) {
         appendLine(out, "Realizzazioni", std::to_string(t->builds));
         appendLine(out, "Seme", std::to_string(t->seed));
         appendLine(out, "Resa a 10 dB", fixedText(100 * t->yield10dB, 2), "[%]");
         appendLine(out, "Resa a 20 dB", fixedText(100 * t->yield20dB, 2), "[%]");
-        appendLine(out, "Perdita di ritorno mediana", decibelText(t->medianDb), "[dB]");
+        appendLine(out, "Perdita di ritorno mediana", returnLossLine(t->medianDb), "[dB]");
         appendLine(
-            out, "Perdita di ritorno al 5° percentile", decibelText(t->percentile5Db), "[dB]");
-        appendLine(
-            out, "Perdita di ritorno peggiore agli estremi", decibelText(t->worstCornerDb), "[dB]");
+            out, "Perdita di ritorno al 5° percentile", returnLossLine(t->percentile5Db), "[dB]");
+        appendLine(out, "Perdita di ritorno peggiore agli estremi",
+            returnLossLine(t->worstCornerDb), "[dB]");
         appendLine(out, "Componente più sensibile", partCaption(t->mostSensitive));
     }
     return out;
@@ -368,6 +412,13 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
     return build;
 }
 
+Json unbuiltJson(const Evaluation &evaluation)
+{
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    const auto *reason = std::get_if<Reason>(&built);
+    return Json {{"reason", reason ? reason->message : std::string()}};
+}
+
 TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
     return summary(texts, DesignOptions {options, {}});
@@ -378,9 +429,14 @@ TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &option
     TextOrReason plain = summary(texts);
     if (std::holds_alternative<Reason>(plain) || options.build.ideal())
         return plain;
+    const Evaluation evaluation = evaluate(texts);
     if (const std::optional<BuildFigures> figures
-        = buildFigures(evaluate(texts), options.build, options.measured))
+        = buildFigures(evaluation, options.build, options.measured))
         std::get<std::string>(plain) += buildLines(*figures);
+    else if (const CircuitOrReason built = buildableCircuit(evaluation);
+             const auto *reason = std::get_if<Reason>(&built))
+        // Why there are no real parts, in place of their lines.
+        std::get<std::string>(plain) += reason->message + "\n";
     return plain;
 }
 

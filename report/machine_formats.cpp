@@ -127,6 +127,11 @@ void addResponseFigures(
     }
     const double f = evaluation.inputs.frequencyMHz;
     const calc::Response r = calc::refinedModelResponse(*model, f);
+    // The edges shown are those the widths are measured between, so width = high − low.
+    for (const auto &[key, b] :
+        {std::pair {"band_10db_mhz", &r.band10dB}, std::pair {"band_20db_mhz", &r.band20dB}})
+        if (object.contains(key) && !object[key].is_null())
+            object[key] = band(*b);
     object["band_10db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band10dB));
     object["band_20db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band20dB));
     object["loaded_q"] = optionalNumber(calc::loadedQ(f, r));
@@ -229,7 +234,7 @@ std::string json(
     if (evaluation.designed()) {
         const std::optional<BuildFigures> figures
             = buildFigures(evaluation, options.build, options.measured);
-        object["build"] = figures ? buildJson(*figures, options.build) : Json(nullptr);
+        object["build"] = figures ? buildJson(*figures, options.build) : unbuiltJson(evaluation);
     }
     return jsonText(object);
 }

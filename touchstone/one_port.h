@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velunor::touchstone {
@@ -47,7 +48,8 @@ calc::Complex reflectionAt(const OnePort &file, double fxMHz);
 calc::Complex impedanceAt(const OnePort &file, double fxMHz);
 
 /// The impedance at fxMHz, refused with a message that names the file where fxMHz lies outside
-/// its range ("antenna.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz")
+/// its range ("antenna.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz",
+/// frequencies as frequencyText and rangeText write them)
 /// or where the impedance there is not finite (an open circuit, S = 1).
 ImpedanceOrMessage impedanceOrMessage(const OnePort &file, double fxMHz);
 
@@ -57,5 +59,13 @@ calc::ImpedanceAt impedanceFunction(std::shared_ptr<const OnePort> file);
 
 /// A number as the messages write it: the shortest text that reads back as the same double.
 std::string shortestText(double value);
+
+/// A frequency for a person to read: at most 6 significant digits, in the unit of Hz, kHz, MHz
+/// and GHz that puts it at or above 1 ("3.7 MHz", "110 GHz", "500 kHz"; 0 is "0 MHz").
+std::string frequencyText(double fxMHz);
+
+/// A file's range as frequencyText writes it, both ends in the unit of the upper one, joined by
+/// `between` ("75 a 110 GHz", "3.5–4 MHz").
+std::string rangeText(double lowMHz, double highMHz, std::string_view between);
 
 } // namespace velunor::touchstone

@@ -387,6 +387,22 @@ void Reader::keywordArgument(std::string_view text)
     // Any other keyword's arguments do not change a one-port's data.
 }
 
+// An option line gives each of its four kinds once: a second unit, parameter, format or R would
+// otherwise silently win over the first.
+bool Reader::firstOfItsKind(std::size_t kind, std::string_view text)
+{
+    constexpr std::array<const char *, 4> names {
+        "l'unità", "il parametro", "il formato", "la resistenza di riferimento R"};
+    if (m_optionGiven.at(kind)) {
+        fail(m_line,
+            "la riga # dà due volte " + std::string(names.at(kind)) + " (di nuovo con "
+                + quote(text) + "): ogni opzione si scrive una volta sola");
+        return false;
+    }
+    m_optionGiven.at(kind) = true;
+    return true;
+}
+
 void Reader::optionWord(std::string_view text)
 {
     if (m_referenceNext) {
@@ -403,6 +419,19 @@ void Reader::optionWord(std::string_view text)
         return;
     }
     const std::string option = lowerCase(text);
+    constexpr std::size_t unit = 0;
+    constexpr std::size_t parameter = 1;
+    constexpr std::size_t format = 2;
+    constexpr std::size_t reference = 3;
+    constexpr std::size_t otherWord = 4; // refused below, or a two-port parameter
+    const std::size_t kind = option == "hz" || option == "khz" || option == "mhz" || option == "ghz"
+        ? unit
+        : option == "s" || option == "y" || option == "z"    ? parameter
+        : option == "ri" || option == "ma" || option == "db" ? format
+        : option == "r"                                      ? reference
+                                                             : otherWord;
+    if (kind != otherWord && !firstOfItsKind(kind, text))
+        return;
     if (option == "hz") {
         m_unitScale = 1e6;
         m_unitDivides = true;

@@ -2,6 +2,7 @@
 
 #include "touchstone/one_port.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -62,6 +63,7 @@ private:
     void keyword(std::string_view text);
     void keywordArgument(std::string_view text);
     void optionWord(std::string_view text);
+    bool firstOfItsKind(std::size_t kind, std::string_view text);
     void number(std::string_view text);
     void pointNumber(double number, std::string_view text);
     void startBytes();
@@ -85,6 +87,8 @@ private:
     Section m_section = Section::Header;
     bool m_optionSeen = false;
     bool m_referenceNext = false; ///< the option line's "R" waits for its number
+    /// Which of unit, parameter, format and R the option line has given, in that order.
+    std::array<bool, 4> m_optionGiven {};
     std::size_t m_portsFromName = 1;
     std::optional<std::size_t> m_ports;
     std::optional<std::size_t> m_declaredPoints;

@@ -44,8 +44,7 @@ void useSide(const std::shared_ptr<const touchstone::OnePort> &file, const SideN
         return;
     }
     note += std::string(names.measured) + ": " + file->name + ", "
-        + touchstone::shortestText(file->lowestMHz()) + "–"
-        + touchstone::shortestText(file->highestMHz()) + " MHz";
+        + touchstone::rangeText(file->lowestMHz(), file->highestMHz(), "–");
     const double fMHz = input::ReadLeadingNumber(fText);
     terminal = report::MeasuredTerminal {file->name, file->points.size(), file->lowestMHz(),
         file->highestMHz(), touchstone::impedanceAt(*file, fMHz),

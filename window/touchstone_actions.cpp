@@ -13,7 +13,9 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace velunor::window {
 
@@ -86,6 +88,12 @@ void TouchstoneActions::load(MeasuredSide side)
         return;
     }
     const double fMHz = input::ReadLeadingNumber(fText);
+    // f = 0, or an f beyond the range of a double, stops Calcola at its limit: say so now.
+    if (fMHz == 0 || !std::isfinite(fMHz)) {
+        const calc::Limit limit = fMHz == 0 ? calc::Limit::ZeroFrequency : calc::Limit::OutOfRange;
+        ShowMessage(&m_window, fromStd(std::string(input::limitMessage(limit))));
+        return;
+    }
 
     QString caption = QString::fromUtf8(row.text);
     caption.chop(1); // the dialog's title without the action's "…"

@@ -110,6 +110,63 @@ TEST(Parts, ConstantQLossAtEveryFrequency)
     EXPECT_FALSE(seriesPart({ElementKind::Capacitor, 0}));
 }
 
+// Parts at the ends of the range: the coefficient of the plain form (2·PI·pF, 2·PI·µH, X/f)
+// would overflow or fall below the normal numbers, yet the reactance itself is an ordinary
+// number. Expected reactances worked out by hand with the program's PI (2^1023 pF at 2^-1018
+// MHz is 32/(2·PI·10^-6)…), to 30 digits with Python's decimal module.
+struct ExtremePartCase
+{
+    const char *name;
+    ImpedanceAt part;
+    double fxMHz;
+    double reactance;
+    friend void PrintTo(const ExtremePartCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ExtremeParts : public testing::TestWithParam<ExtremePartCase>
+{
+};
+
+TEST_P(ExtremeParts, ReactanceStaysFinite)
+{
+    const ExtremePartCase &c = GetParam();
+    const Complex z = c.part(c.fxMHz);
+    EXPECT_NEAR(z.im, c.reactance, 1e-14 * std::fabs(c.reactance));
+    EXPECT_TRUE(std::isfinite(z.re));
+}
+
+INSTANTIATE_TEST_SUITE_P(PastTheCoefficientsRange, ExtremeParts,
+    testing::Values(ExtremePartCase {"hugeCapacitor", capacitorPart(0x1p1023, 100), 0x1p-1018,
+                        -4973.59197097231307697092673428},
+        ExtremePartCase {
+            "tinyCapacitor", capacitorPart(0x1p-1070), 0x1p1000, -187896992185513829417045740.265},
+        ExtremePartCase {"hugeInductor", inductorPart(0x1p1023, 100), 0x1p-1018, 201.061929856},
+        ExtremePartCase {
+            "inductiveTerminalAtTinyF", terminalPart({50, 30}, 0x1p-1060), 0x1p-1059, 60},
+        ExtremePartCase {
+            "capacitiveTerminalAtTinyF", terminalPart({50, -30}, 0x1p-1060), 0x1p-1061, -60}),
+    [](const testing::TestParamInfo<ExtremePartCase> &row) { return std::string(row.param.name); });
+
+// 900 Ω to 1000 Ω designed at 10^-306 MHz: the circuit at 1 MHz with every frequency scaled,
+// so the bands are those of the 1 MHz design (its 50-digit figures) scaled by 10^-306, to
+// the edge search's closeness.
+TEST(BuiltModel, TinyFrequencyScalesTheBands)
+{
+    const BuiltCircuit tiny {{900, 0}, {1000, 0}, 1e-306, {ElementKind::Inductor, 0},
+        {ElementKind::Inductor, 0}, 1.6776404032638468e+308, 1.509876362937462e+308};
+    const CircuitModel m = modelOf(tiny);
+    const Response r = analyseModel(m, 1e-306);
+    EXPECT_GT(r.returnLossAtDesignDb, 90);
+    ASSERT_TRUE(r.band20dB && r.band20dB->lowMHz && r.band20dB->highMHz);
+    EXPECT_NEAR(*r.band20dB->lowMHz / 1e-306, 0.87917967425428, 5e-5);
+    EXPECT_NEAR(*r.band20dB->highMHz / 1e-306, 1.08805101706080, 5e-5);
+    ASSERT_TRUE(r.band10dB && r.band10dB->highMHz);
+    EXPECT_NEAR(*r.band10dB->highMHz / 1e-306, 1.23934282547231, 5e-5);
+    EXPECT_GT(returnLossDb(m, 0.9e-306), 20);
+    EXPECT_GT(returnLossDb(m, 1.2e-306), 10);
+    EXPECT_LT(returnLossDb(m, 1.2e-306), 20);
+}
+
 // The built start example (50 + j30 to 100 + j70 at 1 MHz, five-digit values) through the
 // general model: the figures of the 50-digit computation, and a lossless network passes every
 // watt it takes.

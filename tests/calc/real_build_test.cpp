@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace velunor::calc {
@@ -270,6 +271,35 @@ TEST(Draws, ThePartsOfAKindWithoutToleranceStayAtTheirValues)
         worst = std::min(worst, buildOperatingPoint(moved).returnLossDb);
     }
     EXPECT_DOUBLE_EQ(figures->worstCornerDb, worst);
+}
+
+// A pair is one part to the draws: its sum takes one u, as the man page's rule gives it, so the
+// parts after it take the same u's as with a single part there.
+TEST(Draws, APairIsDrawnAsOnePart)
+{
+    BuiltCircuit c = startExample();
+    c.generatorCanceller = {ElementKind::Capacitor, 2700};
+    BuildOptions o = series(Series::E6, Series::E6);
+    o.pairs = true;
+    o.toleranceCPercent = 5;
+    o.toleranceLPercent = 10;
+    o.builds = 3;
+    o.seed = 7;
+    const RealBuild build = realBuild(c, o);
+    ASSERT_EQ(build.parts.size(), 5u);
+    ASSERT_TRUE(build.parts.at(3).pair);
+    std::mt19937_64 engine(7);
+    std::vector<double> expected;
+    for (int b = 0; b < 3; ++b) {
+        RealBuild drawn = build;
+        for (RealPart &part : drawn.parts) {
+            const double t = part.kind == ElementKind::Capacitor ? 0.05 : 0.10;
+            const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+            part.value = part.value * (1 + t * (2 * u - 1));
+        }
+        expected.push_back(buildOperatingPoint(drawn).returnLossDb);
+    }
+    EXPECT_EQ(drawnReturnLosses(build, o), expected);
 }
 
 } // namespace

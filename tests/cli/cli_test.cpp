@@ -112,7 +112,9 @@ const ArgumentCase argumentCases[] = {
     {"version", {"--version"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"short_version", {"-V"}, 0, "velunor-calc " VELUNOR_VERSION "\n", nullptr, ""},
     {"help", {"--help"}, 0, nullptr,
-        "Uso: velunor-calc [--json | --spice | --sweep] [--] RE_ZS IM_ZS RE_ZL IM_ZL F", ""},
+        "Uso: velunor-calc [--json | --spice | --sweep] [COMPONENTI] [--] RE_ZS IM_ZS RE_ZL IM_ZL "
+        "F",
+        ""},
     {"short_help_wins_over_missing_values", {"-h"}, 0, nullptr,
         "  --batch        legge dallo standard input un progetto per riga (cinque campi separati",
         ""},
@@ -243,6 +245,33 @@ std::vector<std::string> linesOf(const std::string &text)
 
 // The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
 // 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
+// The usage lines name every mode with the options it takes, and say what --batch does not take.
+TEST(HelpTest, UsageLinesNameEveryModesOptions)
+{
+    const Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    const std::string usage = r.out.substr(0, r.out.find("\n\n") + 1);
+    EXPECT_EQ(usage,
+        "Uso: velunor-calc [--json | --spice | --sweep] [COMPONENTI] [--] RE_ZS IM_ZS RE_ZL IM_ZL "
+        "F\n"
+        "     velunor-calc [--json | --spice | --sweep] [COMPONENTI] --load FILE RE_ZS IM_ZS F\n"
+        "     velunor-calc [--json | --spice | --sweep] [COMPONENTI] --source FILE RE_ZL IM_ZL F\n"
+        "     velunor-calc [--json | --spice | --sweep] [COMPONENTI] --source FILE --load FILE F\n"
+        "     velunor-calc --batch [--jobs N] [COMPONENTI] [FILE...]\n"
+        "     velunor-calc -h | --help | -V | --version\n"
+        "COMPONENTI sono le opzioni dei componenti reali, qui sotto; --batch non prende --load\n"
+        "né --source.\n");
+    // Every real-parts option is listed under the heading that COMPONENTI refers to.
+    const std::size_t heading = r.out.find("Componenti reali (COMPONENTI), in ogni modo, anche "
+                                           "con --batch, --load e --source");
+    ASSERT_NE(heading, std::string::npos);
+    for (const char *option :
+        {"--series SERIE", "--series-c SERIE", "--series-l SERIE", "--pairs", "--ql Q", "--qc Q",
+            "--tolerance-c PCT", "--tolerance-l PCT", "--builds N", "--seed S"})
+        EXPECT_NE(r.out.find(std::string("\n  ") + option + " ", heading), std::string::npos)
+            << option;
+}
+
 TEST(BuildTest, SummaryAddsTheBuildsLines)
 {
     const Outcome r = run({"--series", "E24", "--ql", "100", "--qc", "1000", "--tolerance-c", "5",

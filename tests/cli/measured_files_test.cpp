@@ -72,10 +72,53 @@ const Case cases[] = {
         "velunor-calc: serve un valore, F; ne sono stati dati 2\n"},
     {"not_with_batch", {"--batch", "--load", "@good"}, 2, "",
         "velunor-calc: --batch non si usa con --load o --source\n"},
-    {"missing_file", {"--json", "--load", "@missing", "50", "0", "4"}, 2, "",
+    {"missing_file", {"--json", "--load", "@missing", "50", "0", "4"}, 2,
+        "{\n  \"inputs\": {\n    \"re_zs\": \"50\",\n    \"im_zs\": \"0\",\n"
+        "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"4\"\n  },\n"
+        "  \"message\": \"missing.s1p: il file non si può aprire\"\n}\n",
         "missing.s1p: il file non si può aprire\n"},
-    {"malformed_file", {"--json", "--load", "@bad", "50", "0", "4"}, 1, "",
+    {"malformed_file", {"--json", "--load", "@bad", "50", "0", "4"}, 1,
+        "{\n  \"inputs\": {\n    \"re_zs\": \"50\",\n    \"im_zs\": \"0\",\n"
+        "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"4\"\n  },\n"
+        "  \"message\": \"bad.s1p: riga 3: attesi 3 numeri, trovati 2\"\n}\n",
         "bad.s1p: riga 3: attesi 3 numeri, trovati 2\n"},
+    {"json_field_refused", {"--json", "--load", "@good", "abc", "0", "3.7"}, 1,
+        "{\n  \"inputs\": {\n    \"re_zs\": \"abc\",\n    \"im_zs\": \"0\",\n"
+        "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"3.7\"\n  },\n"
+        "  \"message\": \"Errore di inserimento dati per la parte reale dell'impedenza interna "
+        "del generatore Re(Zs). Puoi scrivere soltanto numeri razionali con il punto come "
+        "separatore decimale, anche in forma esponenziale e senza spazi vuoti tra i caratteri. "
+        "Ad es: 1.23 , 1E-5 , 5E3\"\n}\n",
+        "Errore di inserimento dati per la parte reale dell'impedenza interna del generatore "
+        "Re(Zs). Puoi scrivere soltanto numeri razionali con il punto come separatore decimale, "
+        "anche in forma esponenziale e senza spazi vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , "
+        "5E3\n"},
+    {"json_zero_frequency", {"--json", "--load", "@good", "50", "0", "0"}, 1,
+        "{\n  \"inputs\": {\n    \"re_zs\": \"50\",\n    \"im_zs\": \"0\",\n"
+        "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"0\"\n  },\n"
+        "  \"message\": \"La frequenza f deve essere diversa da zero.\"\n}\n",
+        "La frequenza f deve essere diversa da zero.\n"},
+    {"json_f_outside_the_file", {"--json", "--load", "@good", "50", "0", "5"}, 1,
+        "{\n  \"inputs\": {\n    \"re_zs\": \"50\",\n    \"im_zs\": \"0\",\n"
+        "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"5\"\n  },\n"
+        "  \"message\": \"good.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 "
+        "a 4 MHz\",\n  \"load_file\": {\n    \"path\": \"good.s1p\",\n    \"points\": 3,\n"
+        "    \"f_min_mhz\": 3.5,\n    \"f_max_mhz\": 4.0,\n    \"re\": null,\n"
+        "    \"im\": null\n  }\n}\n",
+        "good.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz\n"},
+    {"json_source_read_load_refused", {"--json", "--source", "@good", "--load", "@bad", "4"}, 1,
+        "{\n  \"inputs\": {\n    \"re_zs\": \"30\",\n    \"im_zs\": \"40\",\n"
+        "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"4\"\n  },\n"
+        "  \"message\": \"bad.s1p: riga 3: attesi 3 numeri, trovati 2\",\n"
+        "  \"source_file\": {\n    \"path\": \"good.s1p\",\n    \"points\": 3,\n"
+        "    \"f_min_mhz\": 3.5,\n    \"f_max_mhz\": 4.0,\n    \"re\": 30.0,\n"
+        "    \"im\": 40.0\n  }\n}\n",
+        "bad.s1p: riga 3: attesi 3 numeri, trovati 2\n"},
+    // The typed values and the f limit come before the file: a missing file is not looked at.
+    {"zero_frequency_before_the_file", {"--load", "@missing", "50", "0", "0"}, 1, "",
+        "La frequenza f deve essere diversa da zero.\n"},
+    {"zero_frequency_outside_the_file", {"--load", "@good", "50", "0", "0"}, 1, "",
+        "La frequenza f deve essere diversa da zero.\n"},
     {"f_outside_the_file", {"--sweep", "--load", "@good", "50", "0", "5"}, 1, "",
         "good.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz\n"},
     {"f_refused_before_the_file_is_read", {"--load", "@missing", "50", "0", ""}, 1, "",
@@ -112,7 +155,10 @@ TEST_P(MeasuredFiles, Run)
     const Outcome r = run(arguments);
     EXPECT_EQ(r.status, c.status);
     if (c.out) {
-        EXPECT_EQ(r.out, c.out);
+        std::string out = r.out; // the paths in the JSON object, without their folder
+        for (std::size_t at; (at = out.find(folder())) != std::string::npos;)
+            out.erase(at, folder().size());
+        EXPECT_EQ(out, c.out);
     } else {
         const Outcome typed = run(c.typed);
         EXPECT_EQ(typed.status, 0);

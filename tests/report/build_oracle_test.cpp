@@ -3,19 +3,15 @@
 // efficiency it prints must be those the program computes, within 0.01 dB.
 
 #include "report/build_report.h"
+#include "tests/support/ngspice_run.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -71,36 +67,17 @@ struct Simulation
     std::string output;
 };
 
-std::optional<double> printed(const std::string &output, const std::string &name)
-{
-    const std::string key = "\n" + name + " = ";
-    const std::size_t at = output.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    const std::size_t begin = at + key.size();
-    const std::string value = output.substr(begin, output.find('\n', begin) - begin);
-    if (value.starts_with("inf"))
-        return std::numeric_limits<double>::infinity();
-    return std::strtod(value.c_str(), nullptr);
-}
-
 Simulation simulate(const std::string &deck, const std::string &name)
 {
-    const std::string path
-        = ::testing::TempDir() + "velunor_build_" + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path + ".cir") << deck;
-    const std::string command
-        = std::string(NGSPICE_PROGRAM) + " -b '" + path + ".cir' > '" + path + ".out' 2>&1";
     Simulation s;
-    const int status = std::system(command.c_str());
-    std::ifstream in(path + ".out");
-    std::stringstream text;
-    text << in.rdbuf();
-    s.output = "\n" + text.str();
-    const auto rl = printed(s.output, "rl_db");
-    const auto gain = printed(s.output, "gain_db");
-    const auto efficiency = printed(s.output, "efficiency");
-    s.ran = status == 0 && rl && gain && efficiency;
+    const std::optional<std::string> output = velunor::test::runNgspice(deck, "build_" + name);
+    if (!output)
+        return s;
+    s.output = *output;
+    const auto rl = velunor::test::printedValue(s.output, "rl_db");
+    const auto gain = velunor::test::printedValue(s.output, "gain_db");
+    const auto efficiency = velunor::test::printedValue(s.output, "efficiency");
+    s.ran = rl && gain && efficiency;
     if (s.ran) {
         s.returnLossDb = *rl;
         s.gainDb = *gain;

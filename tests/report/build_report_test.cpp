@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <variant>
+#include <vector>
 
 using namespace velunor;
 
@@ -45,6 +46,16 @@ const ValueCase valueCases[] = {
     {1000, ElementKind::Inductor, "1 mH"},
     {1e7, ElementKind::Inductor, "10 H"},
     {909, ElementKind::Inductor, "909 µH"},
+    // Past the prefixes' range: the digits with a power of ten.
+    {9.99e14, ElementKind::Capacitor, "999 F"},
+    {1e15, ElementKind::Capacitor, "1e+03 F"},
+    {2.2e300, ElementKind::Capacitor, "2.2e+288 F"},
+    {2.2e-14, ElementKind::Capacitor, "2.2e-26 F"},
+    {0.00002, ElementKind::Capacitor, "2e-17 F"},
+    {1.5e308, ElementKind::Inductor, "1.5e+302 H"},
+    {4.7e-20, ElementKind::Inductor, "4.7e-26 H"},
+    {2.2e-10, ElementKind::Inductor, "0.22 fH"},
+    {2.2e-11, ElementKind::Inductor, "2.2e-17 H"},
 };
 
 class PartsListValues : public testing::TestWithParam<ValueCase>
@@ -156,16 +167,89 @@ TEST_P(IdealSettings, ChangeNoText)
 INSTANTIATE_TEST_SUITE_P(Designs, IdealSettings, testing::ValuesIn(designCases),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(BuildTexts, JsonOfAnUnbuildableDesignHasANullBuild)
+// A negative f designs negative element values: no circuit to build, and both texts say why.
+const char *const negativeFrequency = "La frequenza f è negativa: gli elementi mostrati hanno "
+                                      "valori negativi e non formano un circuito realizzabile.";
+
+TEST(BuildTexts, JsonOfAnUnbuildableDesignGivesTheReason)
 {
     calc::BuildOptions options;
     options.seriesC = calc::Series::E24;
     const input::FieldTexts texts {"50", "30", "100", "70", "-1"};
     const std::string text = report::json(texts, report::evaluate(texts), options);
-    EXPECT_NE(text.find("\"build\": null"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("\"build\": {\n    \"reason\": \"" + std::string(negativeFrequency) + "\"\n  }"),
+        std::string::npos)
+        << text;
     const input::FieldTexts refused {"50", "30", "100", "", "1"};
     EXPECT_EQ(
         report::json(refused, report::evaluate(refused), options).find("build"), std::string::npos);
 }
+
+TEST(BuildTexts, SummaryOfAnUnbuildableDesignGivesTheReason)
+{
+    calc::BuildOptions options;
+    options.seriesC = calc::Series::E24;
+    options.qL = 100;
+    const input::FieldTexts texts {"50", "0", "100", "0", "-1"};
+    const report::TextOrReason summary = report::summary(texts, options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(summary));
+    const std::string plain = std::get<std::string>(report::summary(texts));
+    EXPECT_EQ(std::get<std::string>(summary), plain + negativeFrequency + "\n");
+}
+
+// Parts of absurdly low Q and a perfect match: every figure a number or words, never inf, nan
+// or a negative zero. A Q of 10^-300 makes each part's resistance about 10^300 times its
+// reactance, so the insertion loss is some 6000 dB (20·log10 10^300) and the efficiency next to
+// nothing; a Q of 4.9·10^-324 makes that resistance infinite, past what any number holds.
+struct ExtremeBuildCase
+{
+    const char *name;
+    double qL;
+    double qC;
+    input::FieldTexts texts;
+    std::vector<std::string> lines; ///< lines the summary must hold
+    friend void PrintTo(const ExtremeBuildCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const double lossless = std::numeric_limits<double>::infinity();
+
+const ExtremeBuildCase extremeBuildCases[] = {
+    {"tinyQc", lossless, 1e-300, {"50", "30", "100", "70", "1"},
+        {"Perdita di ritorno della realizzazione\t0.00\t[dB]\n", "Perdita di inserzione\t600",
+            "Rendimento\t0.00\t[%]\n"}},
+    {"tinyQlAndQc", 1e-300, 1e-300, {"50", "30", "100", "70", "1"},
+        {"Perdita di ritorno della realizzazione\t0.00\t[dB]\n", "Perdita di inserzione\t600"}},
+    {"smallestQl", 4.9e-324, lossless, {"50", "30", "100", "70", "1"},
+        {"Perdita di inserzione\tnon calcolabile (fuori dall'intervallo dei numeri)\n",
+            "Rendimento\tnon calcolabile (fuori dall'intervallo dei numeri)\n"}},
+    {"perfectMatch", 100, lossless, {"50", "0", "50", "0", "1"},
+        {"Perdita di ritorno della realizzazione\tadattamento perfetto\n",
+            "Perdita di inserzione\t0.00\t[dB]\n", "Rendimento\t100.00\t[%]\n"}},
+};
+
+class ExtremeBuilds : public testing::TestWithParam<ExtremeBuildCase>
+{
+};
+
+TEST_P(ExtremeBuilds, SayEveryFigureAsANumberOrInWords)
+{
+    const ExtremeBuildCase &c = GetParam();
+    calc::BuildOptions options;
+    options.qL = c.qL;
+    options.qC = c.qC;
+    const report::TextOrReason summary = report::summary(c.texts, options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(summary));
+    const std::string &text = std::get<std::string>(summary);
+    for (const std::string &line : c.lines)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    for (const char *word : {"inf\t", "inf\n", "nan", "-0.00"})
+        EXPECT_EQ(text.find(word), std::string::npos) << word << "\n" << text;
+    const std::string json = report::json(c.texts, report::evaluate(c.texts), options);
+    EXPECT_EQ(json.find("-0.0,"), std::string::npos) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, ExtremeBuilds, testing::ValuesIn(extremeBuildCases),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -225,6 +225,40 @@ TEST(BatchTest, Header)
         "band_10db_high\tband_20db_low\tband_20db_high\treliable\n");
 }
 
+// The band edges in the JSON object are those its widths are measured between: each width is
+// (high − low)·10^6 of the edges as written. The narrow 0.5 + j500 Ω load at 14.2 MHz has a
+// 10 dB band 9373.83 Hz wide (its edges closed in on to 10^-10 MHz: 14.1953758791 to
+// 14.2047497095).
+class BandEdgesAndWidths : public testing::TestWithParam<input::FieldTexts>
+{
+};
+
+TEST_P(BandEdgesAndWidths, WidthIsHighLessLow)
+{
+    const Json j = jsonOf(GetParam());
+    for (const auto &[edges, width] : {std::pair {"band_10db_mhz", "band_10db_width_hz"},
+             std::pair {"band_20db_mhz", "band_20db_width_hz"}}) {
+        ASSERT_TRUE(j[edges].is_array()) << edges;
+        ASSERT_TRUE(j[width].is_number()) << width;
+        EXPECT_EQ(
+            j[width].get<double>(), (j[edges][1].get<double>() - j[edges][0].get<double>()) * 1e6)
+            << edges;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BandEdgesAndWidths,
+    testing::Values(input::FieldTexts {"50", "0", "0.5", "500", "14.2"},
+        input::FieldTexts {"50", "30", "100", "70", "1"},
+        input::FieldTexts {"75", "-20", "300", "45", "14.2"}));
+
+TEST(JsonTest, NarrowBandEdgesAreTheRefinedOnes)
+{
+    const Json j = jsonOf({"50", "0", "0.5", "500", "14.2"});
+    EXPECT_NEAR(j["band_10db_mhz"][0].get<double>(), 14.1953758791, 1e-9);
+    EXPECT_NEAR(j["band_10db_mhz"][1].get<double>(), 14.2047497095, 1e-9);
+    EXPECT_NEAR(j["band_10db_width_hz"].get<double>(), 9373.83, 0.01);
+}
+
 TEST(BatchTest, DesignedRowHasTheJsonTextsAndNumbers)
 {
     const std::string row = batchRow("50\t30\t100\t70\t1");
@@ -235,13 +269,14 @@ TEST(BatchTest, DesignedRowHasTheJsonTextsAndNumbers)
         (std::vector<std::string> {"50", "30", "100", "70", "1", "225.08E+01", "112.54E-01",
             "capacitor", "530.52E+01", "capacitor", "227.36E+01", "500.00E-01", "-300.00E-01",
             "100.00E+00", "-700.00E-01", ""}));
-    // The numbers are written as in the JSON object, to the last digit.
+    // The return loss is written as in the JSON object, to the last digit; the band edges are
+    // the row's own, within a part in 10^6 of the JSON object's (closed in on further there).
     const Json j = jsonOf({"50", "30", "100", "70", "1"});
     EXPECT_EQ(number(cells[16]), j["return_loss_db"].get<double>());
-    EXPECT_EQ(number(cells[17]), j["band_10db_mhz"][0].get<double>());
-    EXPECT_EQ(number(cells[18]), j["band_10db_mhz"][1].get<double>());
-    EXPECT_EQ(number(cells[19]), j["band_20db_mhz"][0].get<double>());
-    EXPECT_EQ(number(cells[20]), j["band_20db_mhz"][1].get<double>());
+    EXPECT_NEAR(number(cells[17]), j["band_10db_mhz"][0].get<double>(), 1e-6);
+    EXPECT_NEAR(number(cells[18]), j["band_10db_mhz"][1].get<double>(), 1e-6);
+    EXPECT_NEAR(number(cells[19]), j["band_20db_mhz"][0].get<double>(), 1e-6);
+    EXPECT_NEAR(number(cells[20]), j["band_20db_mhz"][1].get<double>(), 1e-6);
 }
 
 TEST(BatchTest, EqualResistancesRow)

@@ -6,21 +6,17 @@
 
 #include "calc/response.h"
 #include "report/design_report.h"
+#include "tests/support/ngspice_run.h"
 #include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <complex>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <numbers>
 #include <ostream>
 #include <ranges>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,41 +64,17 @@ struct Simulation
     std::string output;
 };
 
-// The value printed after "name = " on a line of ngspice's output.
-std::optional<double> printed(const std::string &output, const std::string &name)
-{
-    const std::string key = "\n" + name + " = ";
-    const std::size_t at = output.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    const std::size_t begin = at + key.size();
-    const std::string value = output.substr(begin, output.find('\n', begin) - begin);
-    if (value.starts_with("inf"))
-        return std::numeric_limits<double>::infinity();
-    return std::strtod(value.c_str(), nullptr);
-}
-
 Simulation simulate(const std::string &deck, const std::string &name)
 {
-    // Named by the process as well: CTest runs the cases in parallel, each in its own process.
-    const std::string path
-        = ::testing::TempDir() + "velunor_" + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path + ".cir") << deck;
-    const std::string command
-        = std::string(NGSPICE_PROGRAM) + " -b '" + path + ".cir' > '" + path + ".out' 2>&1";
     Simulation s;
-    const int status = std::system(command.c_str());
-    std::ifstream in(path + ".out");
-    std::stringstream text;
-    text << in.rdbuf();
-    // Appended rather than "\n" + text.str(): GCC 12 at -O3 warns falsely (-Wrestrict) on the
-    // sum of a literal and a temporary string.
-    s.output.assign(1, '\n');
-    s.output.append(text.str());
-    const auto re = printed(s.output, "real(zin)");
-    const auto im = printed(s.output, "imag(zin)");
-    const auto rl = printed(s.output, "rl_db");
-    s.ran = status == 0 && re && im && rl;
+    const std::optional<std::string> output = velunor::test::runNgspice(deck, name);
+    if (!output)
+        return s;
+    s.output = *output;
+    const auto re = velunor::test::printedValue(s.output, "real(zin)");
+    const auto im = velunor::test::printedValue(s.output, "imag(zin)");
+    const auto rl = velunor::test::printedValue(s.output, "rl_db");
+    s.ran = re && im && rl;
     if (s.ran) {
         s.zin = {*re, *im};
         s.returnLossDb = *rl;

@@ -184,6 +184,18 @@ const Refused refusedFiles[] = {
         "antenna.s1p: riga 1: «XY» non è un'opzione: la riga # prende un'unità (Hz, kHz, MHz, "
         "GHz), un parametro (S, Y, Z), un formato (RI, MA, DB) e R con la resistenza di "
         "riferimento"},
+    {"R given twice", "antenna.s1p", "# MHz S RI R 50 R 75\n1 0 0\n",
+        "antenna.s1p: riga 1: la riga # dà due volte la resistenza di riferimento R (di nuovo "
+        "con «R»): ogni opzione si scrive una volta sola"},
+    {"two units", "antenna.s1p", "! VNA\n# MHz S RI ghz\n1 0 0\n",
+        "antenna.s1p: riga 2: la riga # dà due volte l'unità (di nuovo con «ghz»): ogni opzione "
+        "si scrive una volta sola"},
+    {"two parameters", "antenna.s1p", "# S MHz Z RI\n1 0 0\n",
+        "antenna.s1p: riga 1: la riga # dà due volte il parametro (di nuovo con «Z»): ogni "
+        "opzione si scrive una volta sola"},
+    {"the same format twice", "antenna.s1p", "# RI MHz S RI\n1 0 0\n",
+        "antenna.s1p: riga 1: la riga # dà due volte il formato (di nuovo con «RI»): ogni opzione "
+        "si scrive una volta sola"},
     {"a two-port parameter", "antenna.s1p", "# MHz H RI\n1 0 0\n",
         "antenna.s1p: riga 1: i parametri «H» valgono solo per i file a due porte"},
     {"R without its resistance", "antenna.s1p", "# MHz S RI R\n1 0 0\n",
@@ -295,8 +307,56 @@ TEST(Interpolation, OutsideTheRangeGivesTheRange)
     EXPECT_EQ(impedanceOrMessage(file, 5).message,
         "antenna.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 1 a 4 MHz");
     EXPECT_EQ(impedanceOrMessage(file, 0.5).message,
-        "antenna.s1p: la frequenza 0.5 MHz è fuori dall'intervallo del file, da 1 a 4 MHz");
+        "antenna.s1p: la frequenza 500 kHz è fuori dall'intervallo del file, da 1 a 4 MHz");
     EXPECT_FALSE(impedanceOrMessage(file, std::nan("")).ok);
+}
+
+TEST(Interpolation, AGigahertzRangeInGigahertz)
+{
+    // A W-band file in GHz: 75 GHz, and 110 GHz that reads back in MHz as 109999.999992.
+    const ReadResult read = parse("measured.s1p", "# GHz S RI\n75 0 0\n109.999999992 0 0\n");
+    ASSERT_TRUE(read.file);
+    EXPECT_EQ(impedanceOrMessage(*read.file, 3.7).message,
+        "measured.s1p: la frequenza 3.7 MHz è fuori dall'intervallo del file, da 75 a 110 GHz");
+}
+
+struct Shown
+{
+    double lowMHz;
+    double highMHz;
+    const char *frequency; ///< frequencyText(highMHz)
+    const char *range; ///< rangeText(lowMHz, highMHz, " a ")
+};
+
+void PrintTo(const Shown &c, std::ostream *os)
+{
+    *os << c.range;
+}
+
+class FrequencyTexts : public ::testing::TestWithParam<Shown>
+{
+};
+
+TEST_P(FrequencyTexts, UnitBySizeSixDigits)
+{
+    const Shown &c = GetParam();
+    EXPECT_EQ(frequencyText(c.highMHz), c.frequency);
+    EXPECT_EQ(rangeText(c.lowMHz, c.highMHz, " a "), c.range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touchstone, FrequencyTexts,
+    ::testing::Values(Shown {3.5, 4, "4 MHz", "3.5 a 4 MHz"},
+        Shown {75000, 109999.999992, "110 GHz", "75 a 110 GHz"},
+        Shown {0.1, 0.9, "900 kHz", "100 a 900 kHz"}, Shown {0, 1.5e-4, "150 Hz", "0 a 150 Hz"},
+        Shown {1, 999.9999999, "1 GHz", "0.001 a 1 GHz"}, // rounds up into the next unit
+        Shown {1, 123.4567891, "123.457 MHz", "1 a 123.457 MHz"},
+        Shown {2400, 2483.5, "2.4835 GHz", "2.4 a 2.4835 GHz"},
+        Shown {1e-7, 5e-7, "0.5 Hz", "0.1 a 0.5 Hz"}));
+
+TEST(FrequencyTexts, ZeroInMegahertz)
+{
+    EXPECT_EQ(frequencyText(0), "0 MHz");
+    EXPECT_EQ(frequencyText(-5), "-5 MHz");
 }
 
 TEST(Interpolation, AnOpenCircuitHasNoImpedance)

@@ -193,6 +193,9 @@ void TouchstoneActionsTest::refusesAndChangesNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("f empty") << "" << QByteArray(antenna) << false << emptyF;
     QTest::newRow("f malformed") << "3.7 MHz" << QByteArray(antenna) << false << malformedF;
+    // f = 0 is a number, but Calcola stops at its limit: no file is asked for.
+    QTest::newRow("f zero") << "0" << QByteArray(antenna) << false
+                            << QStringLiteral("La frequenza f deve essere diversa da zero.");
     QTest::newRow("f outside the file") << "5" << QByteArray(antenna) << true << rangeMessage;
     QTest::newRow("a truncated line")
         << "3.7" << QByteArray("# MHz S RI\n3.5 0 0\n3.7 0.2\n") << true
