@@ -58,33 +58,28 @@ Decimal shortestDecimal(double value, int binaryExponent)
     // 10^19 beyond 64 bits: x × 100 still fits in them. The shift is below 64, so the bits it
     // drops are all in the lower half.
     const std::uint64_t lowBits = (std::uint64_t(1) << shift) - 1;
-    const auto product = [&](std::uint64_t x) {
+    const auto scaled = [&](std::uint64_t x, bool &exact) {
         const int small = k > 19 ? k - 19 : 0;
         const auto factor
             = static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(small)]);
         const auto power
             = static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(k - small)]);
-        return Wide(x * factor) * power;
+        const Wide n = Wide(x * factor) * power;
+        exact = (static_cast<std::uint64_t>(n) & lowBits) == 0;
+        return n >> shift;
     };
-    const auto isWhole
-        = [lowBits](Wide n) { return (static_cast<std::uint64_t>(n) & lowBits) == 0; };
-    Wide valueProduct = product(4 * m);
-    if ((valueProduct >> shift) >= Wide(10'000'000'000'000'000'000u)) {
+    bool vrExact = false;
+    Wide wideVr = scaled(4 * m, vrExact);
+    if (wideVr >= Wide(10'000'000'000'000'000'000u)) {
         --k;
-        valueProduct = product(4 * m);
+        wideVr = scaled(4 * m, vrExact);
     }
     // Now below 10^19, and the interval's ends within a part in 2^52 of it: 64 bits hold them.
-    auto vr = static_cast<std::uint64_t>(valueProduct >> shift);
-    const bool vrExact = isWhole(valueProduct);
-    // The ends from the value's own product: x × 10^k is linear in x, so theirs lie
-    // lowerGap × 10^k below it and 2 × 10^k above it, exact in 128 bits.
-    const Wide power = powersOfTen[static_cast<std::size_t>(k)];
-    const Wide lowerProduct = valueProduct - (lowerGap == 1 ? power : 2 * power);
-    const Wide upperProduct = valueProduct + 2 * power;
-    auto vm = static_cast<std::uint64_t>(lowerProduct >> shift);
-    auto vp = static_cast<std::uint64_t>(upperProduct >> shift);
-    const bool vmExact = isWhole(lowerProduct);
-    const bool vpExact = isWhole(upperProduct);
+    auto vr = static_cast<std::uint64_t>(wideVr);
+    bool vmExact = false;
+    bool vpExact = false;
+    auto vm = static_cast<std::uint64_t>(scaled(4 * m - lowerGap, vmExact));
+    auto vp = static_cast<std::uint64_t>(scaled(4 * m + 2, vpExact));
     // The upper midpoint is outside when it reads back as the other neighbour.
     if (vpExact && !acceptBounds)
         --vp;
