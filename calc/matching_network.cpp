@@ -90,8 +90,12 @@ Bounded sum(const Bounded &a, const Bounded &b)
 
 // 1/z as ComplexReciprocal forms it. An error δ of z moves 1/z by |δ|/(|z|·|z + δ|), at most
 // E/(|z|·(|z| − E)) for |δ| ≤ E; the two squares, their sum and the quotient add at most 4
-// roundings of each part. |z| is taken as its larger part and |δ| as the sum of the parts'
-// errors, which keeps the bound safe without a square root on the way of every press.
+// roundings of each part. |z| is taken as its larger part, size, and |δ| as the sum of the
+// parts' errors, which keeps the bound safe without a square root on the way of every press.
+// E/(size·(size − E)) is E/size² · 1/(1 − E/size), bounded here without a division by the
+// reciprocal just formed: 1/size² ≤ 2/|z|² = 2·|1/z|², and, with E < size/2,
+// 1/(1 − E/size) ≤ 1 + 2·E/size ≤ 1 + 4·E·(the larger part of 1/z). The factor 1 + 2^-47 covers
+// the roundings of 1/z's parts and of these few products.
 Bounded reciprocal(const Bounded &a)
 {
     const Complex r = ComplexReciprocal(a.z);
@@ -101,7 +105,10 @@ Bounded reciprocal(const Bounded &a)
         constexpr double none = std::numeric_limits<double>::infinity();
         return {r, none, none};
     }
-    const double carried = moved / (size * (size - moved));
+    const double reciprocalSquared = r.re * r.re + r.im * r.im;
+    const double reciprocalSize = std::max(std::fabs(r.re), std::fabs(r.im));
+    const double carried
+        = moved * (2 * reciprocalSquared) * (1 + 4 * moved * reciprocalSize) * (1 + 0x1p-47);
     return {r, carried + 4 * rounding(r.re), carried + 4 * rounding(r.im)};
 }
 
@@ -117,10 +124,10 @@ Bounded parallel(const Bounded &a, const Bounded &admittanceOfB)
 // A sum or reciprocal beyond the range of a double on the way reaches the result as a
 // non-finite part (ParallelImpedance gives NaN for it), so checking the result covers the ladder.
 // The bound rides along; the values are formed exactly as ParallelImpedance forms them.
+// The shunt's admittance is formed once by the caller for both ladders: the same bits each time.
 Bounded ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElement &nearElement,
-    const Design &d)
+    const Design &d, const Bounded &shuntAdmittance)
 {
-    const Bounded shuntAdmittance = reciprocal(Bounded {{0, d.XC}});
     Bounded z = plusReactance({farEnd}, farElement.reactance);
     z = parallel(z, shuntAdmittance);
     z = plusReactance(z, d.XL);
@@ -247,8 +254,11 @@ DesignOutcome designMatchingNetwork(const Inputs &in)
     d.loadSide = cancellingElement(in.imZL, f, range);
     d.equalResistances = in.reZs == in.reZL;
     if (!d.equalResistances) {
-        const Bounded zi = ladder({in.reZL, in.imZL}, d.loadSide, d.generatorSide, d);
-        const Bounded zo = ladder({in.reZs, in.imZs}, d.generatorSide, d.loadSide, d);
+        const Bounded shuntAdmittance = reciprocal(Bounded {{0, d.XC}});
+        const Bounded zi
+            = ladder({in.reZL, in.imZL}, d.loadSide, d.generatorSide, d, shuntAdmittance);
+        const Bounded zo
+            = ladder({in.reZs, in.imZs}, d.generatorSide, d.loadSide, d, shuntAdmittance);
         MatchCheck m {zi.z, zo.z, std::max(relativeError(zi), relativeError(zo))};
         if (!m.reliable() && std::isfinite(m.Zi.re) && std::isfinite(m.Zi.im)
             && std::isfinite(m.Zo.re) && std::isfinite(m.Zo.im)) {

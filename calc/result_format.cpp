@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace velunor::calc {
@@ -118,9 +119,8 @@ char *writeTwoDigits(char *out, int value)
 
 // The text of a nonzero finite value, as FormatResult writes it, into out; its end. Room for
 // 11 characters and the separator.
-char *writeNotation(char *out, double value, std::string_view separator)
+char *writeNotation(char *out, double value, std::string_view separator, FiveDigits five)
 {
-    const FiveDigits five = fiveDigits(std::fabs(value));
     const int exponent = five.exponent - 2; // three integer digits
     const int magnitude = std::abs(exponent);
     if (value < 0)
@@ -136,6 +136,25 @@ char *writeNotation(char *out, double value, std::string_view separator)
     if (magnitude >= 100)
         *out++ = static_cast<char>('0' + magnitude / 100);
     return writeTwoDigits(out, magnitude % 100);
+}
+
+char *writeNotation(char *out, double value, std::string_view separator)
+{
+    return writeNotation(out, value, separator, fiveDigits(std::fabs(value)));
+}
+
+// N × 10^e for five shown digits N: one multiplication or division by an exact power of ten
+// rounds it correctly while |e| <= 22, as from_chars would. Absent beyond.
+std::optional<double> exactShownNumber(unsigned mantissa, int exponent, bool negative)
+{
+    static constexpr std::array<double, 23> exactPowers {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exponent < -22 || exponent > 22)
+        return std::nullopt;
+    const double n = mantissa;
+    const double value = exponent >= 0 ? n * exactPowers[static_cast<std::size_t>(exponent)]
+                                       : n / exactPowers[static_cast<std::size_t>(-exponent)];
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -159,13 +178,36 @@ std::string FormatResult(double value, std::string_view separator)
     return text;
 }
 
+char *writeResult(char *out, double value)
+{
+    assert(std::isfinite(value));
+    if (value == 0) {
+        constexpr std::string_view zero = "000.00E+00";
+        return std::copy(zero.begin(), zero.end(), out);
+    }
+    return writeNotation(out, value, ".");
+}
+
+char *writeResult(char *out, double value, double &readBack)
+{
+    assert(std::isfinite(value));
+    if (value == 0) {
+        readBack = 0;
+        return writeResult(out, value);
+    }
+    const FiveDigits five = fiveDigits(std::fabs(value));
+    char *end = writeNotation(out, value, ".", five);
+    // The text spells five.digits × 10^(exponent − 2), its exponent being five.exponent − 2.
+    const std::optional<double> exact
+        = exactShownNumber(static_cast<unsigned>(five.digits), five.exponent - 4, value < 0);
+    readBack = exact ? *exact : readResult({out, static_cast<std::size_t>(end - out)});
+    return end;
+}
+
 double readResult(std::string_view text)
 {
     // "-ddd.ddE±dd" or with three exponent digits: five digits N and an exponent e make N × 10^e,
-    // which one multiplication or division by an exact power of ten rounds correctly while
-    // |e| <= 22. Any other text goes to from_chars.
-    static constexpr std::array<double, 23> exactPowers {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // which exactShownNumber forms while |e| <= 22. Any other text goes to from_chars.
     const bool negative = !text.empty() && text.front() == '-';
     const char *t = text.data() + (negative ? 1 : 0);
     const std::size_t size = text.size() - (negative ? 1 : 0);
@@ -179,13 +221,8 @@ double readResult(std::string_view text)
             const unsigned shown = size == 11 ? e0 * 100 + e1 * 10 + e2 : e0 * 10 + e1;
             const int exponent
                 = (t[7] == '-' ? -static_cast<int>(shown) : static_cast<int>(shown)) - 2;
-            if (exponent >= -22 && exponent <= 22) {
-                const double n = mantissa;
-                const double value = exponent >= 0
-                    ? n * exactPowers[static_cast<std::size_t>(exponent)]
-                    : n / exactPowers[static_cast<std::size_t>(-exponent)];
-                return negative ? -value : value;
-            }
+            if (const std::optional<double> exact = exactShownNumber(mantissa, exponent, negative))
+                return *exact;
         }
     }
     double value = 0;

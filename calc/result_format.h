@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,17 @@ namespace velunor::calc {
 /// exponent of at least two digits. A zero of either sign gives "000" sep "00E+00".
 /// The separator is one character, UTF-8 encoded. The value must be finite.
 std::string FormatResult(double value, std::string_view separator);
+
+/// The longest text writeResult gives: "-999.99E-100".
+inline constexpr std::size_t maxResultLength = 12;
+
+/// Writes FormatResult(value, ".") at out, which has room for maxResultLength characters, and
+/// gives the end of the text: the same characters without forming a string.
+char *writeResult(char *out, double value);
+
+/// writeResult, and the number its text spells, exactly as readResult reads it, formed from the
+/// digits without reading the text.
+char *writeResult(char *out, double value, double &readBack);
 
 /// The double a shown text spells ("225.08E+01" gives 2250.8), exactly as std::from_chars
 /// reads it: the nearest to the decimal value, ties to even. 0 for a text that spells no number.

@@ -9,17 +9,6 @@ namespace velunor::report {
 
 namespace {
 
-// A shown text read back as the number it spells; the notation always spells one.
-double readBack(std::string_view text)
-{
-    return calc::readResult(text);
-}
-
-calc::BuiltElement builtElement(const calc::SeriesElement &element, std::string_view text)
-{
-    return {element.kind, readBack(text)};
-}
-
 // Why a designed circuit cannot be built; empty when it can.
 std::string_view unbuildableMessage(const calc::Inputs &in)
 {
@@ -30,6 +19,23 @@ std::string_view unbuildableMessage(const calc::Inputs &in)
         return "Le parti reali Re(Zs) e Re(ZL) sono negative: un generatore e un carico con "
                "resistenza negativa non formano un circuito realizzabile.";
     return {};
+}
+
+// A shown text written straight into its string: at most maxResultLength characters, which a
+// std::string holds in place, so no text is formed, moved and copied for each result box.
+void setShownText(std::string &text, double value)
+{
+    text.resize(calc::maxResultLength);
+    char *begin = text.data();
+    text.resize(static_cast<std::size_t>(calc::writeResult(begin, value) - begin));
+}
+
+// The same, with the number the text spells.
+void setShownText(std::string &text, double value, double &readBack)
+{
+    text.resize(calc::maxResultLength);
+    char *begin = text.data();
+    text.resize(static_cast<std::size_t>(calc::writeResult(begin, value, readBack) - begin));
 }
 
 } // namespace
@@ -57,8 +63,8 @@ Evaluation evaluate(const input::FieldTexts &texts)
     }
     e.design = outcome.design;
     const calc::Design &d = e.design;
-    e.generatorSideText = shownText(d.generatorSide.value);
-    e.loadSideText = shownText(d.loadSide.value);
+    setShownText(e.generatorSideText, d.generatorSide.value, e.shownValues.generatorSide);
+    setShownText(e.loadSideText, d.loadSide.value, e.shownValues.loadSide);
     if (d.equalResistances) {
         e.outcome = Outcome::EqualResistances;
         // The plain text "0"; written as assign(1, '0') because GCC 12 at -O3 warns falsely
@@ -69,16 +75,18 @@ Evaluation evaluate(const input::FieldTexts &texts)
         return e;
     }
     e.outcome = Outcome::Matched;
-    e.C = shownText(d.C);
-    e.L = shownText(d.L);
+    setShownText(e.C, d.C, e.shownValues.C);
+    setShownText(e.L, d.L, e.shownValues.L);
     // Zi and Zo are shown only where their five digits can be trusted.
     if (!d.match->reliable()) {
         e.reliable = false;
         e.message = unreliableCheckMessage;
         return e;
     }
-    e.Zi = ImpedanceTexts {shownText(d.match->Zi.re), shownText(d.match->Zi.im)};
-    e.Zo = ImpedanceTexts {shownText(d.match->Zo.re), shownText(d.match->Zo.im)};
+    setShownText(e.Zi.emplace().re, d.match->Zi.re);
+    setShownText(e.Zi->im, d.match->Zi.im);
+    setShownText(e.Zo.emplace().re, d.match->Zo.re);
+    setShownText(e.Zo->im, d.match->Zo.im);
     return e;
 }
 
@@ -94,13 +102,13 @@ CircuitOrReason buildableCircuit(const Evaluation &evaluation)
     circuit.Zs = {in.reZs, in.imZs};
     circuit.ZL = {in.reZL, in.imZL};
     circuit.frequencyMHz = in.frequencyMHz;
-    circuit.generatorCanceller
-        = builtElement(evaluation.design.generatorSide, evaluation.generatorSideText);
-    circuit.loadCanceller = builtElement(evaluation.design.loadSide, evaluation.loadSideText);
+    const Evaluation::ShownValues &shown = evaluation.shownValues;
+    circuit.generatorCanceller = {evaluation.design.generatorSide.kind, shown.generatorSide};
+    circuit.loadCanceller = {evaluation.design.loadSide.kind, shown.loadSide};
     // At equal resistances the circuit is the two cancelling elements alone.
     if (evaluation.outcome == Outcome::Matched) {
-        circuit.capacitancePF = readBack(evaluation.C);
-        circuit.inductanceUH = readBack(evaluation.L);
+        circuit.capacitancePF = shown.C;
+        circuit.inductanceUH = shown.L;
     }
     return circuit;
 }

@@ -38,6 +38,15 @@ struct Evaluation
     std::string L; ///< "0" at equal resistances
     std::string generatorSideText; ///< the canceller of Im(Zs); its kind is in design
     std::string loadSideText; ///< the canceller of Im(ZL)
+    /// The numbers the four element texts spell, as calc::readResult reads them: the values
+    /// buildableCircuit builds with, formed with the texts so that none is read back.
+    struct ShownValues
+    {
+        double C = 0;
+        double L = 0;
+        double generatorSide = 0;
+        double loadSide = 0;
+    } shownValues;
     std::optional<ImpedanceTexts> Zi; ///< absent at equal resistances, or where not reliable
     std::optional<ImpedanceTexts> Zo;
     /// Matched only: whether Zi and Zo are known to five digits. Where they are not, their texts

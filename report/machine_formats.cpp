@@ -257,12 +257,15 @@ bool appendBatchRow(std::string &out, std::string_view line)
     input::FieldTexts texts {};
     std::size_t fields = 0;
     for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
+        // A plain scan: the fields are a few characters each, shorter than a call to memchr.
+        const std::size_t tab = static_cast<std::size_t>(
+            std::find(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), '\t')
+            - line.begin());
         const std::string_view field = line.substr(start, tab - start);
         if (fields < texts.size())
             texts.at(fields) = field;
         ++fields;
-        if (tab == std::string_view::npos)
+        if (tab == line.size())
             break;
         start = tab + 1;
     }

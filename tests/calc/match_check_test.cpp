@@ -58,6 +58,64 @@ TEST_P(MatchCheckTest, BoundCoversTheTrueErrorAndDecidesWhatIsShown)
 INSTANTIATE_TEST_SUITE_P(Designs, MatchCheckTest, testing::ValuesIn(checkCases),
     [](const auto &row) { return std::string(row.param.name); });
 
+// Designs near the tolerance, where the bound of a reciprocal's carried error matters: the
+// decisions are those of the bound taken with a division per reciprocal,
+// E/(size·(size − E)), before it was bounded by the reciprocal's own parts. The first four lie
+// between 1.3e-7 and 8.7e-7 there; the last two are decided in quadruple precision.
+struct DecisionCase
+{
+    const char *name;
+    Inputs in;
+    bool reliable;
+};
+
+void PrintTo(const DecisionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const DecisionCase decisionCases[] = {
+    {"generator_2e17_load_1_2",
+        {1.9930521749867696e+17, 0.0, 1.2321810649724096, 98598.47238096759, 3.269422489645768},
+        true},
+    {"generator_7_6_load_1_8e17",
+        {7.576124762387714, -298506362.48011565, 1.7590073803815043e+17, 0.0, 3.8303777720022762},
+        true},
+    {"generator_1_5e12_load_2_3e_minus5",
+        {1518812000508.6802, 0.0, 2.3051009113726955e-05, 7.699712726204172e-08,
+            157.47708309711714},
+        true},
+    {"generator_1_9e13_load_3_1e_minus5",
+        {19248679432721.785, 33876491970.401848, 3.1261914704831536e-05, -7090.6798024775,
+            81.76991346715097},
+        true},
+    {"generator_6e21_load_38",
+        {6.017485216454851e+21, 0.0, 38.30207804884562, -81.14561350482545, 70.44978232814346},
+        true},
+    {"generator_3_4e15_load_4e_minus5",
+        {3427799299775755.0, 0.0, 3.967931519229289e-05, 0.0, 0.22985743531413957}, false},
+    {"generator_1e24_load_468",
+        {1.0517493195336593e+24, 0.0, 467.91159504140995, 3503138014.389081, 3876.8147094159576},
+        false},
+};
+
+class MatchCheckDecisionTest : public testing::TestWithParam<DecisionCase>
+{
+};
+
+TEST_P(MatchCheckDecisionTest, DecidesAsTheBoundWithADivisionDid)
+{
+    const DecisionCase &c = GetParam();
+    const DesignOutcome outcome = designMatchingNetwork(c.in);
+    ASSERT_EQ(outcome.limit, Limit::None);
+    ASSERT_TRUE(outcome.design.match);
+    EXPECT_EQ(outcome.design.match->reliable(), c.reliable)
+        << outcome.design.match->relativeErrorBound;
+}
+
+INSTANTIATE_TEST_SUITE_P(NearTheTolerance, MatchCheckDecisionTest, testing::ValuesIn(decisionCases),
+    [](const auto &row) { return std::string(row.param.name); });
+
 // Realistic designs, ratios and X/R up to 10⁴: the bound stays far below the tolerance.
 TEST(MatchCheckTest, RealisticDesignsHaveATinyBound)
 {

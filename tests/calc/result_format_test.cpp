@@ -153,5 +153,43 @@ TEST(ReadResult, AgreesWithFromCharsOnEveryShape)
     }
 }
 
+// writeResult with the number its text spells, formed from the digits: the text of the value
+// and the number read from it, both written out; the exponents beyond ±22 take the reading of
+// the text.
+struct WriteCase
+{
+    double value;
+    const char *text;
+    double readBack; ///< the literal of the text, as the compiler reads it
+};
+
+class WriteResultTest : public testing::TestWithParam<WriteCase>
+{
+};
+
+TEST_P(WriteResultTest, GivesTheTextAndTheNumberItSpells)
+{
+    const WriteCase &c = GetParam();
+    std::array<char, maxResultLength> text {};
+    double readBack = -1;
+    const char *end = writeResult(text.data(), c.value, readBack);
+    EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), c.text);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(readBack), std::bit_cast<std::uint64_t>(c.readBack))
+        << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownValues, WriteResultTest,
+    testing::Values(WriteCase {2250.84, "225.08E+01", 2250.8},
+        WriteCase {-30.0, "-300.00E-01", -30.0}, WriteCase {0.0, "000.00E+00", 0.0},
+        WriteCase {-0.0, "000.00E+00", 0.0}, WriteCase {11.25449, "112.54E-01", 11.254},
+        WriteCase {9.999951, "100.00E-01", 10.0}, WriteCase {9.9999e22, "999.99E+20", 9.9999e22},
+        WriteCase {1.23456e23, "123.46E+21", 1.2346e23},
+        WriteCase {1.0000001e-22, "100.00E-24", 1e-22},
+        WriteCase {9.99994e-23, "999.99E-25", 9.9999e-23},
+        WriteCase {-0.000123456, "-123.46E-06", -0.00012346},
+        WriteCase {1.79764e308, "179.76E+306", 1.7976e308},
+        WriteCase {5e-324, "494.07E-326", 4.9407e-324},
+        WriteCase {1.5e120, "150.00E+118", 1.5e120}));
+
 } // namespace
 } // namespace velunor::calc
