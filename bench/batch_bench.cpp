@@ -66,6 +66,7 @@ Run runOnce(const std::vector<std::string> &command, const std::string &input)
             _exit(127);
         close(pipeEnds[0]);
         std::vector<char *> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string &argument : command)
             argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);
@@ -107,6 +108,7 @@ Run timeOnce(const std::vector<std::string> &command, const std::string &input)
         if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
             _exit(127);
         std::vector<char *> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string &argument : command)
             argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);

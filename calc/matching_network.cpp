@@ -146,6 +146,7 @@ double relativeError(const Bounded &b)
 // walked again in quadruple precision (113 bits), with its own bound carried in the same way;
 // the error of the double result is at most its distance from the quadruple one plus the
 // quadruple one's bound. Only the rare extreme design pays for this.
+// NOLINTNEXTLINE(modernize-use-using): __extension__ tells -Wpedantic the type is meant.
 __extension__ typedef __float128 Quad;
 
 struct QuadBounded

@@ -33,7 +33,7 @@ FiveDigits exactFiveDigits(double magnitude)
         sci.data(), sci.data() + sci.size(), magnitude, std::chars_format::scientific, 4)
                           .ptr;
     FiveDigits result;
-    for (const std::size_t i : {0, 2, 3, 4, 5})
+    for (const std::size_t i : std::array<std::size_t, 5> {0, 2, 3, 4, 5})
         result.digits = 10 * result.digits + (sci.at(i) - '0');
     std::from_chars(sci.data() + (sci[7] == '+' ? 8 : 7), end, result.exponent);
     return result;
@@ -111,7 +111,7 @@ constexpr std::array<char, 200> twoDigitTable = [] {
 
 char *writeTwoDigits(char *out, int value)
 {
-    const auto at = static_cast<std::size_t>(2 * value);
+    const auto at = 2 * static_cast<std::size_t>(value);
     out[0] = twoDigitTable[at];
     out[1] = twoDigitTable[at + 1];
     return out + 2;
@@ -213,8 +213,14 @@ double readResult(std::string_view text)
     const std::size_t size = text.size() - (negative ? 1 : 0);
     const auto digit = [t](std::size_t i) { return static_cast<unsigned>(t[i]) - '0'; };
     if ((size == 10 || size == 11) && t[3] == '.' && t[6] == 'E' && (t[7] == '+' || t[7] == '-')) {
-        const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d4 = digit(4), d5 = digit(5);
-        const unsigned e0 = digit(8), e1 = digit(9), e2 = size == 11 ? digit(10) : 0;
+        const unsigned d0 = digit(0);
+        const unsigned d1 = digit(1);
+        const unsigned d2 = digit(2);
+        const unsigned d4 = digit(4);
+        const unsigned d5 = digit(5);
+        const unsigned e0 = digit(8);
+        const unsigned e1 = digit(9);
+        const unsigned e2 = size == 11 ? digit(10) : 0;
         // A character below '0' wraps around to a large unsigned value.
         if (std::max({d0, d1, d2, d4, d5, e0, e1, e2}) < 10) {
             const unsigned mantissa = d0 * 10000 + d1 * 1000 + d2 * 100 + d4 * 10 + d5;

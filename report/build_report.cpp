@@ -457,7 +457,7 @@ TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options)
     // where either curve bends, over the ideal curve's range, with f and the band edges of both
     // among them; a cell without a finite return loss is empty, as in the plain sweep. With a
     // measured generator or load both use it, over the range the file covers.
-    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
+    const auto &circuit = std::get<calc::BuiltCircuit>(built);
     const double f = circuit.frequencyMHz;
     const std::vector<calc::CircuitModel> models {
         options.measured.any() ? measuredModel(circuit, options.measured) : calc::modelOf(circuit),

@@ -293,8 +293,11 @@ bool appendBatchRow(std::string &out, std::string_view line)
     const std::optional<calc::Response> r = response(e);
     // The rest of the row is written in place through one cursor: its length is bounded by the
     // message, eight shown texts of at most 16 characters, two kinds, five numbers and the tabs.
+    constexpr std::size_t shownTextLength = 16;
+    constexpr std::size_t kindLength = 9;
     const std::size_t start = out.size();
-    out.resize(start + e.message.size() + 8 * 16 + 2 * 9 + 5 * maxShortestLength + 7 + 32);
+    out.resize(start + e.message.size() + 8 * shownTextLength + 2 * kindLength
+        + 5 * maxShortestLength + 7 + 32);
     char *p = out.data() + start;
     const auto put = [&p](std::string_view text) {
         std::memcpy(p, text.data(), text.size());
@@ -351,7 +354,7 @@ TextOrReason sweep(const input::FieldTexts &texts, const MeasuredTerminals &meas
     if (const auto *reason = std::get_if<Reason>(&built))
         return *reason;
 
-    const calc::BuiltCircuit &circuit = std::get<calc::BuiltCircuit>(built);
+    const auto &circuit = std::get<calc::BuiltCircuit>(built);
     // The points the response window draws: sampled where the curve bends, with f, the band
     // edges and the highest return loss among them.
     const calc::CircuitModel model

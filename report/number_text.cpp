@@ -11,6 +11,7 @@ namespace velunor::report {
 namespace {
 
 // GCC and Clang have 128-bit integers; __extension__ says so to -Wpedantic.
+// NOLINTNEXTLINE(modernize-use-using): __extension__ tells -Wpedantic the type is meant.
 __extension__ typedef unsigned __int128 Wide;
 
 // 10^0 … 10^22, exact as integers.
@@ -41,7 +42,7 @@ struct Decimal
 // digits are removed one at a time while the interval still holds a shorter string.
 Decimal shortestDecimal(double value, int binaryExponent)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
     const std::uint64_t m = fraction | (std::uint64_t(1) << 52);
     const int q = binaryExponent - 52;
@@ -148,7 +149,7 @@ constexpr std::array<char, 200> twoDigitTable = [] {
 void writeSmallDigits(char *end, std::uint32_t value, int n)
 {
     for (; n >= 2; n -= 2) {
-        const std::size_t pair = (value % 100) * 2;
+        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
         value /= 100;
         *--end = twoDigitTable[pair + 1];
         *--end = twoDigitTable[pair];
@@ -212,7 +213,7 @@ char *writeDecimal(char *out, bool negative, Decimal d)
                 *p++ = '0';
         } else if (scientificExponent >= 0) {
             // The digits one place to the right, then the whole part moved back over the gap.
-            const auto whole = static_cast<std::size_t>(scientificExponent + 1);
+            const auto whole = static_cast<std::size_t>(scientificExponent) + 1;
             writeDigits(p + n + 1, d.digits, n);
             std::memmove(p, p + 1, whole);
             p[whole] = '.';

@@ -370,7 +370,7 @@ QString ResponsePlot::readoutAt(double x) const
 
 QString ResponsePlot::verticalTitle() const
 {
-    const QString full = QStringLiteral("Perdita di ritorno [dB]");
+    QString full = QStringLiteral("Perdita di ritorno [dB]");
     if (QFontMetricsF(font()).horizontalAdvance(full) <= plotArea().height())
         return full;
     return QStringLiteral("RL [dB]");

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <iterator>
 
 namespace velunor::window {
 
@@ -69,10 +70,9 @@ std::vector<SmithChart::Label> SmithChart::labels() const
     // The marked points: a name may not cover one.
     std::vector<QRectF> points;
     const auto pointRect = [](QPointF at) { return QRectF(at - QPointF(5, 5), QSizeF(10, 10)); };
-    for (const calc::SmithNode &node : m_picture.nodes)
-        points.push_back(pointRect(pointOf(node.reflection)));
-    for (const LocusMark &mark : m_picture.marks)
-        points.push_back(pointRect(pointOf(mark.reflection)));
+    const auto markRect = [&](const auto &marked) { return pointRect(pointOf(marked.reflection)); };
+    std::ranges::transform(m_picture.nodes, std::back_inserter(points), markRect);
+    std::ranges::transform(m_picture.marks, std::back_inserter(points), markRect);
     if (hasPicture())
         points.push_back(
             pointRect(pointOf(calc::reflectionCoefficient(m_picture.sourceConjugate, z0))));
@@ -89,13 +89,12 @@ std::vector<SmithChart::Label> SmithChart::labels() const
             return false;
         if (!bounds.contains(candidate))
             return false;
-        for (const Label &other : placed)
-            if (other.rect.intersects(candidate))
-                return false;
-        for (const QRectF &point : points)
-            if (point.intersects(candidate) && !point.contains(own))
-                return false;
-        return true;
+        if (std::ranges::any_of(
+                placed, [&](const Label &other) { return other.rect.intersects(candidate); }))
+            return false;
+        return std::ranges::none_of(points, [&](const QRectF &point) {
+            return point.intersects(candidate) && !point.contains(own);
+        });
     };
     const auto sizeOf = [&](const QString &text) {
         return QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height());

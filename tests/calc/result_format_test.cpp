@@ -99,7 +99,7 @@ TEST(FormatResult, AgreesWithToCharsOnRandomValues)
     for (int i = 0; i < 300000; ++i) {
         // Log-uniform over the doubles, and raw bit patterns that hit every binary exponent.
         const double a = std::pow(10.0, logMagnitude(random)) * (i % 2 == 0 ? 1 : -1);
-        const double b = std::bit_cast<double>(random() & 0xFFEFFFFFFFFFFFFFu);
+        const auto b = std::bit_cast<double>(random() & 0xFFEFFFFFFFFFFFFFu);
         for (const double value : {a, b}) {
             if (value == 0 || !std::isfinite(value))
                 continue;

@@ -112,7 +112,7 @@ void expectSameJson(const Json &measured, const Json &typed, const std::string &
         ASSERT_EQ(measured.size(), typed.size()) << where;
         for (const auto &[key, value] : typed.items()) {
             ASSERT_TRUE(measured.contains(key)) << where << "." << key;
-            expectSameJson(measured[key], value, where + "." + key);
+            expectSameJson(measured[key], value, std::string(where).append(".").append(key));
         }
     } else if (typed.is_array()) {
         ASSERT_EQ(measured.size(), typed.size()) << where;

@@ -79,7 +79,7 @@ inline Outcome run(const std::vector<std::string> &arguments, const std::string 
 /// A scratch file with these contents, named by the process and by `name`; its path.
 inline std::string scratchFile(const std::string &name, const std::string &contents)
 {
-    const std::string path
+    std::string path
         = ::testing::TempDir() + "velunor_calc_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << contents;
     return path;

@@ -107,7 +107,7 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
     options.pairs = c.pairs;
     const report::TextOrReason result = report::netlist(c.texts, options);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    const std::string &deck = std::get<std::string>(result);
+    const auto &deck = std::get<std::string>(result);
     const std::optional<report::BuildFigures> figures
         = report::buildFigures(report::evaluate(c.texts), options);
     ASSERT_TRUE(figures);

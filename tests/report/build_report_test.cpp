@@ -240,7 +240,7 @@ TEST_P(ExtremeBuilds, SayEveryFigureAsANumberOrInWords)
     options.qC = c.qC;
     const report::TextOrReason summary = report::summary(c.texts, options);
     ASSERT_TRUE(std::holds_alternative<std::string>(summary));
-    const std::string &text = std::get<std::string>(summary);
+    const auto &text = std::get<std::string>(summary);
     for (const std::string &line : c.lines)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     for (const char *word : {"inf\t", "inf\n", "nan", "-0.00"})

@@ -63,9 +63,9 @@ TEST(ShortestTest, SameBytesAsToChars)
     std::uniform_real_distribution<double> logMagnitude(-6, 18);
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t exponent = 1013 + random() % 70;
-        const double bits
+        const auto bits
             = std::bit_cast<double>((exponent << 52) | (random() & 0x000FFFFFFFFFFFFFu));
-        const double power = std::bit_cast<double>((exponent << 52) | (random() % 3));
+        const auto power = std::bit_cast<double>((exponent << 52) | (random() % 3));
         const double decimal = double(random() % 1000000) / std::pow(10.0, double(random() % 9));
         const double logUniform = std::pow(10.0, logMagnitude(random));
         for (const double value : {bits, power, -power, decimal, std::nextafter(decimal, 0.0),

@@ -279,7 +279,7 @@ void RealPartsTest::refusedValueKeepsTheLastGoodFigures()
     type(r, "QualityL", "100");
     const QString good = summaryText();
     const std::vector<velunor::calc::ResponsePoint> curve = plot()->secondPoints();
-    QLabel *message = responseWindow()->findChild<QLabel *>("PartsMessage");
+    auto *message = responseWindow()->findChild<QLabel *>("PartsMessage");
     QVERIFY(!message->isVisible());
 
     typeOver(r, "QualityL", "0");
