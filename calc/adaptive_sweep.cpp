@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velunor::calc {
 
@@ -227,21 +228,30 @@ std::vector<std::vector<ResponsePoint>> adaptiveModelsResponse(std::span<const C
     std::vector<double> frequencies;
     for (const CircuitModel &model : models) {
         std::vector<double> special(always.begin(), always.end());
-        for (double f : specialFrequencies(designMHz, refinedModelResponse(model, designMHz)))
-            special.push_back(f);
-        for (const ResponsePoint &p :
-            adaptiveSweep([&model](double fx) { return returnLossDb(model, fx); }, range, special))
-            frequencies.push_back(p.frequencyMHz);
+        const std::vector<double> own
+            = specialFrequencies(designMHz, refinedModelResponse(model, designMHz));
+        special.insert(special.end(), own.begin(), own.end());
+        const std::vector<ResponsePoint> points = adaptiveSweep(
+            [&model](double fx) { return returnLossDb(model, fx); }, range, special);
+        std::transform(points.begin(), points.end(), std::back_inserter(frequencies),
+            [](const ResponsePoint &p) { return p.frequencyMHz; });
     }
     std::sort(frequencies.begin(), frequencies.end());
     frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    // Each curve is made whole before it goes into the list, so no reference into the list is
+    // held while it grows.
     std::vector<std::vector<ResponsePoint>> curves;
-    for (const CircuitModel &model : models) {
-        std::vector<ResponsePoint> &curve = curves.emplace_back();
-        curve.reserve(frequencies.size());
-        for (double f : frequencies)
-            curve.push_back({f, returnLossDb(model, f)});
-    }
+    curves.reserve(models.size());
+    std::transform(models.begin(), models.end(), std::back_inserter(curves),
+        [&frequencies](const CircuitModel &model) {
+            std::vector<ResponsePoint> curve;
+            curve.reserve(frequencies.size());
+            std::transform(frequencies.begin(), frequencies.end(), std::back_inserter(curve),
+                [&model](double f) {
+                    return ResponsePoint {f, returnLossDb(model, f)};
+                });
+            return curve;
+        });
     return curves;
 }
 

@@ -40,14 +40,17 @@ FiveDigits exactFiveDigits(double magnitude)
 }
 
 // 10^0 … 10^308, each the double nearest to it; read once, at start-up, from their decimal texts.
-const std::array<double, 309> powersOfTen = [] {
+std::array<double, 309> readPowersOfTen()
+{
     std::array<double, 309> p {};
     for (std::size_t k = 0; k < p.size(); ++k) {
         const std::string text = "1e" + std::to_string(k);
         std::from_chars(text.data(), text.data() + text.size(), p.at(k));
     }
     return p;
-}();
+}
+
+const std::array<double, 309> powersOfTen = readPowersOfTen();
 
 // magnitude × 10^(4 − exponent): for the right exponent, the value with five digits before the
 // point, within a few units in the last place.

@@ -235,7 +235,9 @@ private:
             std::unique_ptr<Block> front;
             {
                 std::unique_lock lock(m_mutex);
-                if (m_queue.empty() || (m_queue.size() <= keep && !m_queue.front()->done))
+                if (m_queue.empty())
+                    return m_written;
+                if (m_queue.size() <= keep && !m_queue.front()->done)
                     return m_written;
                 m_done.wait(lock, [this] { return m_queue.front()->done; });
                 front = std::move(m_queue.front());
@@ -338,12 +340,12 @@ ReadEnd readSource(Source &source, Pipeline &pipeline)
             atStart = false;
         }
         // The lines up to the last line end go on; a cut line waits for the next read.
+        if (atStart || data.empty())
+            continue;
         const std::size_t last = ended ? data.size() : data.rfind('\n');
-        if (atStart || last == std::string::npos)
+        if (last == std::string::npos)
             continue;
         const std::size_t length = ended ? last : last + 1;
-        if (length == 0)
-            continue;
         std::string_view lines(data.data(), length);
         if (lookingForHeader) {
             std::string first(lines);

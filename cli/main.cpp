@@ -304,10 +304,10 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.mode = known->second;
         }
     }
-    if (bothSeries)
+    if (bothSeries) {
         report::readSeries(*bothSeries, options.build.seriesC);
-    if (bothSeries)
         report::readSeries(*bothSeries, options.build.seriesL);
+    }
     if (seriesC)
         report::readSeries(*seriesC, options.build.seriesC);
     if (seriesL)

@@ -65,12 +65,15 @@ constexpr const QuantityTexts &quantityTexts(Quantity quantity)
     return quantityTable[static_cast<std::size_t>(quantity)];
 }
 
-// The table is in the order of the enumeration, so that a look-up is an index.
-static_assert([] {
+// Whether the table is in the order of the enumeration, so that a look-up is an index.
+constexpr bool quantityTableInOrder()
+{
     for (std::size_t i = 0; i < quantityTable.size(); ++i)
         if (static_cast<std::size_t>(quantityTable[i].quantity) != i)
             return false;
     return true;
-}());
+}
+
+static_assert(quantityTableInOrder());
 
 } // namespace velunor::input
