@@ -13,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -67,8 +69,8 @@ Run runOnce(const std::vector<std::string> &command, const std::string &input)
         close(pipeEnds[0]);
         std::vector<char *> argv;
         argv.reserve(command.size() + 1);
-        for (const std::string &argument : command)
-            argv.push_back(const_cast<char *>(argument.c_str()));
+        std::transform(command.begin(), command.end(), std::back_inserter(argv),
+            [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -109,8 +111,8 @@ Run timeOnce(const std::vector<std::string> &command, const std::string &input)
             _exit(127);
         std::vector<char *> argv;
         argv.reserve(command.size() + 1);
-        for (const std::string &argument : command)
-            argv.push_back(const_cast<char *>(argument.c_str()));
+        std::transform(command.begin(), command.end(), std::back_inserter(argv),
+            [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);

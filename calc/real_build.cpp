@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace velunor::calc {
@@ -68,10 +69,12 @@ std::vector<double> tolerances(const RealBuild &build, const BuildOptions &optio
 {
     std::vector<double> t;
     t.reserve(build.parts.size());
-    for (const RealPart &part : build.parts)
-        t.push_back((part.kind == ElementKind::Capacitor ? options.toleranceCPercent
-                                                         : options.toleranceLPercent)
-            / 100);
+    std::transform(build.parts.begin(), build.parts.end(), std::back_inserter(t),
+        [&options](const RealPart &part) {
+            return (part.kind == ElementKind::Capacitor ? options.toleranceCPercent
+                                                        : options.toleranceLPercent)
+                / 100;
+        });
     return t;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <future>
+#include <iterator>
 #include <memory>
 
 namespace velunor::window {
@@ -81,8 +82,8 @@ std::shared_ptr<std::shared_future<QList<QImage>>> offeredImagesInBackground()
 {
     return std::make_shared<std::shared_future<QList<QImage>>>(std::async(std::launch::async, [] {
         QList<QImage> images;
-        for (const QSize &size : offeredSizes())
-            images.push_back(eyeImage(size));
+        const QList<QSize> &sizes = offeredSizes();
+        std::transform(sizes.begin(), sizes.end(), std::back_inserter(images), eyeImage);
         return images;
     }));
 }

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
 
 namespace velunor::window {
 
@@ -259,12 +260,14 @@ void ResponseWindow::showBuild()
     const calc::CircuitModel real = calc::modelOf(build);
     const calc::Response realResponse = calc::refinedModelResponse(real, m_designMHz);
     std::vector<double> frequencies;
-    for (const calc::ResponsePoint &p : m_idealPoints)
-        frequencies.push_back(p.frequencyMHz);
-    for (const calc::ResponsePoint &p :
-        calc::adaptiveSweep([&real](double f) { return calc::returnLossDb(real, f); },
-            m_response.range, calc::specialFrequencies(m_designMHz, realResponse)))
-        frequencies.push_back(p.frequencyMHz);
+    const auto frequencyOf = [](const calc::ResponsePoint &p) { return p.frequencyMHz; };
+    std::transform(
+        m_idealPoints.begin(), m_idealPoints.end(), std::back_inserter(frequencies), frequencyOf);
+    const std::vector<calc::ResponsePoint> realPoints
+        = calc::adaptiveSweep([&real](double f) { return calc::returnLossDb(real, f); },
+            m_response.range, calc::specialFrequencies(m_designMHz, realResponse));
+    std::transform(
+        realPoints.begin(), realPoints.end(), std::back_inserter(frequencies), frequencyOf);
     std::sort(frequencies.begin(), frequencies.end());
     frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
     std::vector<calc::ResponsePoint> idealCurve;
@@ -290,8 +293,9 @@ void ResponseWindow::showBuild()
     }
     const QString text = fromStd(report::buildSummaryText(m_designMHz, figures));
     std::vector<report::FigureRow> rows = report::responseFigures(m_designMHz, m_response);
-    for (report::FigureRow &row : report::buildFigures(figures))
-        rows.push_back(std::move(row));
+    std::vector<report::FigureRow> buildRows = report::buildFigures(figures);
+    rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
+        std::make_move_iterator(buildRows.end()));
     showFigures(rows);
     m_summary->setText(ideal + QLatin1Char('\n') + text);
     describe();

@@ -110,7 +110,8 @@ TEST(FormatResult, AgreesWithToCharsOnRandomValues)
 
 struct ReadCase
 {
-    const char *text;
+    const char *text; // cppcheck-suppress unusedStructMember
+    // cppcheck-suppress unusedStructMember
     double value; ///< the literal, as the compiler reads it
 };
 

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,14 +27,19 @@ const std::string antenna = "# MHz S RI R 50\n3.5 0 0\n3.7 0.2 0\n4.0 0 0.5\n";
 struct Case
 {
     const char *name;
+    // cppcheck-suppress unusedStructMember
     std::vector<std::string> build; ///< the options of the real build
+    // cppcheck-suppress unusedStructMember
     std::vector<std::string> measured; ///< with "@file" for the file's path, and the values
+    // cppcheck-suppress unusedStructMember
     std::vector<std::string> typed; ///< the same design typed: RE_ZS IM_ZS RE_ZL IM_ZL F
+    // cppcheck-suppress unusedStructMember
     const char *side; ///< "load_file" or "source_file", the key the JSON names the file by
+    // cppcheck-suppress unusedStructMember
     double re; ///< the impedance the file gives at f, ohms
-    double im;
+    double im; // cppcheck-suppress unusedStructMember
     /// The note the deck adds after its first line, with "@file" for the file's path.
-    const char *deckNote;
+    const char *deckNote; // cppcheck-suppress unusedStructMember
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -77,8 +84,9 @@ protected:
         if (!mode.empty())
             arguments.push_back(mode);
         arguments.insert(arguments.end(), GetParam().build.begin(), GetParam().build.end());
-        for (const std::string &argument : GetParam().measured)
-            arguments.push_back(argument == "@file" ? path : argument);
+        std::transform(GetParam().measured.begin(), GetParam().measured.end(),
+            std::back_inserter(arguments),
+            [this](const std::string &argument) { return argument == "@file" ? path : argument; });
         return run(arguments);
     }
 

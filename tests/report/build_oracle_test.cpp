@@ -113,9 +113,10 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
     ASSERT_TRUE(figures);
 
     // One resistor in the subcircuit per lossy part, none for a lossless one.
-    std::size_t lossy = 0;
-    for (const calc::RealPart &part : figures->build.parts)
-        lossy += std::isfinite(part.kind == calc::ElementKind::Capacitor ? c.qC : c.qL) ? 1 : 0;
+    const auto lossy = static_cast<std::size_t>(std::count_if(
+        figures->build.parts.begin(), figures->build.parts.end(), [&c](const calc::RealPart &part) {
+            return std::isfinite(part.kind == calc::ElementKind::Capacitor ? c.qC : c.qL);
+        }));
     const std::string subcircuit
         = deck.substr(deck.find(".subckt"), deck.find(".ends") - deck.find(".subckt"));
     std::size_t resistors = 0;

@@ -31,8 +31,8 @@ std::string oracle(double value)
 
 struct ShortestCase
 {
-    double value;
-    const char *text;
+    double value; // cppcheck-suppress unusedStructMember
+    const char *text; // cppcheck-suppress unusedStructMember
 };
 
 class ShortestTest : public testing::TestWithParam<ShortestCase>

@@ -29,10 +29,10 @@ const QString startSummary = QString::fromUtf8(
 
 QWidget *responseWindow()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == "ResponseWindow")
-            return top;
-    return nullptr;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto found = std::find_if(tops.begin(), tops.end(),
+        [](const QWidget *top) { return top->objectName() == "ResponseWindow"; });
+    return found == tops.end() ? nullptr : *found;
 }
 
 QString summaryText()

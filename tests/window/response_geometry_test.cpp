@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,10 +29,10 @@ void typeAll(QWidget &window, const QStringList &texts)
 
 QWidget *responseWindow()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("ResponseWindow"))
-            return top;
-    return nullptr;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto found = std::find_if(tops.begin(), tops.end(),
+        [](const QWidget *top) { return top->objectName() == QLatin1String("ResponseWindow"); });
+    return found == tops.end() ? nullptr : *found;
 }
 
 void openResponse(QWidget &w)

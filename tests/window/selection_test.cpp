@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace velunor::window;
 using namespace velunor::window::testing;
 
@@ -25,14 +27,15 @@ void chooseFromMenu(QLabel *box, const QString &choose)
         if (!menu)
             return;
         watcher.stop();
-        for (QAction *action : menu->actions()) {
-            if (action->objectName() == choose) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
+        const QList<QAction *> actions = menu->actions();
+        const auto chosen = std::find_if(actions.begin(), actions.end(),
+            [&choose](const QAction *action) { return action->objectName() == choose; });
+        if (chosen == actions.end()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
         }
-        QTest::keyClick(menu, Qt::Key_Escape);
+        menu->setActiveAction(*chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
     });
     watcher.start();
     const QPoint pos(10, box->height() / 2);
