@@ -1,3 +1,4 @@
+#include "calc/circuit_model.h"
 #include "calc/matching_network.h"
 #include "calc/response.h"
 #include "calc/result_format.h"
@@ -464,6 +465,17 @@ TEST(ResponseAtTinyFrequencies, FiguresAreTheScaledOnesNotAnOverflow)
     EXPECT_NEAR(*r.band20dB->lowMHz / 1e-306, 0.8792, 0.0001);
     EXPECT_NEAR(*r.band20dB->highMHz / 1e-306, 1.088, 0.001);
     EXPECT_NEAR(returnLossDb(tiny, 1e-306), r.returnLossAtDesignDb, 1e-9);
+
+    // The general model of the same circuit, which the sweep, the widths and the Smith path
+    // use, gives the same figures.
+    const CircuitModel model = modelOf(tiny);
+    const Response m = analyseModel(model, 1e-306);
+    EXPECT_NEAR(m.returnLossAtDesignDb, 96.10, 0.01);
+    ASSERT_TRUE(m.band20dB && m.band20dB->lowMHz && m.band20dB->highMHz);
+    EXPECT_NEAR(*m.band20dB->lowMHz / 1e-306, 0.8792, 0.0001);
+    EXPECT_NEAR(*m.band20dB->highMHz / 1e-306, 1.088, 0.001);
+    for (const double fx : {0.5e-306, 1e-306, 2e-306})
+        EXPECT_NEAR(returnLossDb(model, fx), returnLossDb(tiny, fx), 1e-6) << fx;
 }
 
 // 50 + j1e6 to 100 + j70 at 1e-303 MHz: the generator's inductance in µH is beyond the range
