@@ -71,12 +71,14 @@ double refinedEdge(const ReturnLossAt &returnLoss, double inside, int direction,
 {
     double step = 2e-6 * inside;
     double outside = inside + direction * step;
-    for (int i = 0; i < 40 && returnLoss(outside) >= level; ++i) {
+    bool stillInside = returnLoss(outside) >= level;
+    for (int i = 0; i < 40 && stillInside; ++i) {
         inside = outside;
         step *= 2;
         outside = inside + direction * step;
+        stillInside = returnLoss(outside) >= level;
     }
-    if (!(outside > 0) || returnLoss(outside) >= level)
+    if (!(outside > 0) || stillInside)
         return inside;
     for (int i = 0; i < 200 && std::fabs(outside - inside) > 1e-13 * inside; ++i) {
         const double middle = 0.5 * (inside + outside);

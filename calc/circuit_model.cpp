@@ -13,14 +13,6 @@ namespace {
 
 using Z = std::complex<double>;
 
-// The angular factor per MHz, formed with the program's PI, as the design formed its values.
-constexpr double angularPerMHz = 2 * PI;
-
-Z toStd(Complex z)
-{
-    return {z.re, z.im};
-}
-
 // A reactance with its constant-Q loss: R = |X|/q, so that infinite q adds exactly nothing.
 Complex lossy(double reactance, double q)
 {
@@ -60,12 +52,6 @@ Scaled split(double x)
     Scaled s {};
     s.mantissa = std::frexp(x, &s.exponent);
     return s;
-}
-
-// f·2^octaves, exactly.
-double octavesFrom(double f, int octaves)
-{
-    return std::ldexp(f, octaves);
 }
 
 constexpr int stepsPerOctave = 16;
@@ -112,20 +98,6 @@ std::optional<double> edgeOf(
         atIn = atOut;
     }
     return std::nullopt;
-}
-
-// How many octaves from f the range shows on one side: one where there is no 10 dB band,
-// enough to take in its edge where there is one, every octave searched where it reaches past.
-int octavesShown(double f, std::optional<double> edge10, bool hasBand, int direction)
-{
-    if (!hasBand)
-        return 1;
-    if (!edge10)
-        return octaveLimit;
-    int octaves = 1;
-    while (octaves < octaveLimit && direction * (*edge10 - octavesFrom(f, direction * octaves)) > 0)
-        ++octaves;
-    return octaves;
 }
 
 } // namespace
@@ -234,18 +206,18 @@ Terminals terminalsAt(const CircuitModel &model, double fxMHz)
 {
     Chain chain;
     if (model.generatorSeries)
-        chain.series(toStd(model.generatorSeries(fxMHz)));
+        chain.series(toStdComplex(model.generatorSeries(fxMHz)));
     if (model.shuntAtGenerator)
-        chain.shunt(toStd(model.shuntAtGenerator(fxMHz)));
+        chain.shunt(toStdComplex(model.shuntAtGenerator(fxMHz)));
     if (model.series)
-        chain.series(toStd(model.series(fxMHz)));
+        chain.series(toStdComplex(model.series(fxMHz)));
     if (model.shuntAtLoad)
-        chain.shunt(toStd(model.shuntAtLoad(fxMHz)));
+        chain.shunt(toStdComplex(model.shuntAtLoad(fxMHz)));
     if (model.loadSeries)
-        chain.series(toStd(model.loadSeries(fxMHz)));
+        chain.series(toStdComplex(model.loadSeries(fxMHz)));
 
-    const Z zs = toStd(model.source(fxMHz));
-    const Z zl = toStd(model.load(fxMHz));
+    const Z zs = toStdComplex(model.source(fxMHz));
+    const Z zl = toStdComplex(model.load(fxMHz));
     // One ampere into the load: the voltage and current at the generator's terminal follow.
     const Z v1 = chain.a * zl + chain.b;
     const Z i1 = chain.c * zl + chain.d;
@@ -274,7 +246,7 @@ OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
     const Z &zs = t.zs;
     const Z &zl = t.zl;
     OperatingPoint point;
-    point.inputImpedance = {zin.real(), zin.imag()};
+    point.inputImpedance = fromStdComplex(zin);
     const double gamma = reflectionOf(t);
     point.returnLossDb = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
     // A total reflection computed a rounding above 1 is a total reflection: no negative zero
@@ -325,10 +297,10 @@ Response analyseModel(const CircuitModel &model, double designMHz)
     }
     if (response.returnLossAtDesignDb >= 20)
         response.band20dB = Band {edge(1, -1), edge(1, +1)};
-    response.range.lowMHz
-        = std::max(model.lowestMHz, octavesFrom(f, -octavesShown(f, band10.lowMHz, has10, -1)));
-    response.range.highMHz
-        = std::min(model.highestMHz, octavesFrom(f, octavesShown(f, band10.highMHz, has10, +1)));
+    response.range.lowMHz = std::max(
+        model.lowestMHz, octavesFrom(f, -octavesShown(f, band10.lowMHz, has10, -1, octaveLimit)));
+    response.range.highMHz = std::min(
+        model.highestMHz, octavesFrom(f, octavesShown(f, band10.highMHz, has10, +1, octaveLimit)));
     return response;
 }
 

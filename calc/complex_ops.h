@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <complex>
 #include <limits>
 
 namespace velunor::calc {
@@ -12,6 +13,18 @@ struct Complex
     double im = 0.0;
     friend bool operator==(const Complex &, const Complex &) = default;
 };
+
+/// The same value as a std::complex, for the analysis that works in it.
+inline std::complex<double> toStdComplex(Complex z)
+{
+    return {z.re, z.im};
+}
+
+/// A std::complex back as a Complex.
+inline Complex fromStdComplex(std::complex<double> z)
+{
+    return {z.real(), z.imag()};
+}
 
 /// 1 / (x + j·y). The squares are formed with std::pow. Where x² + y² is zero, beyond the range
 /// of a double or too small to be held to full precision, both parts are NaN.

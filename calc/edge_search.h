@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 namespace velunor::calc {
 
@@ -190,6 +191,28 @@ void searchEdgesTogether(
             }
         }
     }
+}
+
+/// f·2^octaves, exactly: the ends of the walks out from f lie whole octaves away.
+inline double octavesFrom(double f, int octaves)
+{
+    return std::ldexp(f, octaves);
+}
+
+/// How many octaves from f, at most limit, a range shows on one side: one where there is no
+/// 10 dB band, enough to take in its edge where there is one, every octave searched where the
+/// band reaches past.
+inline int octavesShown(
+    double f, std::optional<double> edge10, bool hasBand, int direction, int limit)
+{
+    if (!hasBand)
+        return std::min(1, limit);
+    if (!edge10)
+        return limit;
+    int octaves = std::min(1, limit);
+    while (octaves < limit && direction * (*edge10 - octavesFrom(f, direction * octaves)) > 0)
+        ++octaves;
+    return octaves;
 }
 
 } // namespace velunor::calc

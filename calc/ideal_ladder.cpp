@@ -10,10 +10,6 @@ namespace velunor::calc {
 
 namespace {
 
-// The angular factor per MHz, formed with the program's PI: the element values were designed
-// with it, so at the design frequency every reactance is the one the design intended.
-constexpr double angularPerMHz = 2 * PI;
-
 // The generator or the load: a fixed resistance in series with the element that gives its
 // imaginary part at the design frequency, an inductance for a positive one (its reactance
 // grows with frequency), a capacitance for a negative one (it falls), nothing for zero.

@@ -12,7 +12,7 @@ namespace {
 // The angular factor is formed anew at every use, 2·PI first, as the design rules ask.
 double angular(double frequencyMHz)
 {
-    return (2 * PI) * frequencyMHz;
+    return angularPerMHz * frequencyMHz;
 }
 
 // Every value a run forms passes through here. A product or quotient beyond the range of a

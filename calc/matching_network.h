@@ -74,6 +74,9 @@ struct DesignOutcome
 
 inline constexpr double PI = 3.141592654;
 
+/// 2·PI, the angular factor per MHz every element value is designed with.
+inline constexpr double angularPerMHz = 2 * PI;
+
 /// Designs the pi network and the two cancelling elements, then analyses the finished circuit.
 /// Every value is formed in the documented order, so results are reproducible to the last bit.
 DesignOutcome designMatchingNetwork(const Inputs &in);

@@ -19,13 +19,6 @@ namespace {
 constexpr int gridStepsPerOctave = 16;
 constexpr int octaveLimit = 10; // the bands are looked for over f/1024 .. 1024·f
 
-// t·2^octaves for |octaves| ≤ 31: the same value as std::ldexp, by an exact power of two.
-double octavesFrom(double t, int octaves)
-{
-    const auto power = static_cast<double>(1u << (octaves < 0 ? -octaves : octaves));
-    return octaves < 0 ? t * (1 / power) : t * power;
-}
-
 // How many octaves from f, at most octaveLimit, stay finite frequencies above zero.
 int reachableOctaves(double f, int direction)
 {
@@ -149,20 +142,6 @@ Edges findEdges(const Ladder &ladder, double t, Squares atT, int octavesDown, in
     return edges;
 }
 
-// How many octaves from f the sweep shows on one side: one where there is no 10 dB band, enough
-// to take in its edge where there is one, and every octave searched where the band reaches past.
-int octavesShown(double f, std::optional<double> edge10, bool hasBand, int direction, int limit)
-{
-    if (!hasBand)
-        return std::min(1, limit);
-    if (!edge10)
-        return limit;
-    int octaves = std::min(1, limit);
-    while (octaves < limit && direction * (*edge10 - octavesFrom(f, direction * octaves)) > 0)
-        ++octaves;
-    return octaves;
-}
-
 // An edge in the ladder's unit, in MHz.
 std::optional<double> inMHz(std::optional<double> t, double scale)
 {
@@ -209,7 +188,7 @@ Complex inputImpedance(const BuiltCircuit &circuit, double fxMHz)
     const std::complex<double> zin = std::complex<double>(z.numerator.re, z.numerator.im)
             / std::complex<double>(z.denominator.re, z.denominator.im)
         + std::complex<double>(0, ladder.generatorCanceller.at(t));
-    return {zin.real(), zin.imag()};
+    return fromStdComplex(zin);
 }
 
 double returnLossDb(const BuiltCircuit &circuit, double fxMHz)

@@ -39,7 +39,7 @@ FiveDigits exactFiveDigits(double magnitude)
     return result;
 }
 
-// 10^0 … 10^308, each the double nearest to it; read once, at start-up, from their decimal texts.
+// 10^0 … 10^308, each the double nearest to it, read from their decimal texts.
 std::array<double, 309> readPowersOfTen()
 {
     std::array<double, 309> p {};
@@ -50,21 +50,25 @@ std::array<double, 309> readPowersOfTen()
     return p;
 }
 
-const std::array<double, 309> powersOfTen = readPowersOfTen();
+// Read on first use, not at start-up: the window starts without needing them.
+const std::array<double, 309> &powersOfTen()
+{
+    static const std::array<double, 309> powers = readPowersOfTen();
+    return powers;
+}
 
 // magnitude × 10^(4 − exponent): for the right exponent, the value with five digits before the
 // point, within a few units in the last place.
-inline double scaledToFiveDigits(double magnitude, int exponent)
+double scaledToFiveDigits(double magnitude, int exponent)
 {
-    const std::array<double, 309> &powers = powersOfTen;
     int power = 4 - exponent; // from −304 to 312 for a normal value
     double scaled = magnitude;
     if (power > 300) {
         scaled *= 1e20;
         power -= 20;
     }
-    return power >= 0 ? scaled * powers[static_cast<std::size_t>(power)]
-                      : scaled / powers[static_cast<std::size_t>(-power)];
+    return power >= 0 ? scaled * powersOfTen()[static_cast<std::size_t>(power)]
+                      : scaled / powersOfTen()[static_cast<std::size_t>(-power)];
 }
 
 FiveDigits fiveDigits(double magnitude)

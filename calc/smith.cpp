@@ -10,20 +10,10 @@ namespace {
 
 using Value = std::complex<double>;
 
-Value valueOf(Complex z)
-{
-    return {z.re, z.im};
-}
-
-Complex complexOf(Value v)
-{
-    return {v.real(), v.imag()};
-}
-
 // The impedance after a share t of one step, seen toward the load.
 Value afterShare(Value before, const PathStep &step, double t)
 {
-    const Value part = valueOf(step.impedance);
+    const Value part = toStdComplex(step.impedance);
     if (step.placement == Placement::Series)
         return before + t * part;
     // A shunt part adds its admittance; t = 0 adds none.
@@ -37,7 +27,7 @@ Complex reflectionCoefficient(Complex z, double z0)
 {
     if (std::isinf(z.re) || std::isinf(z.im))
         return {1, 0};
-    return complexOf((valueOf(z) - z0) / (valueOf(z) + z0));
+    return fromStdComplex((toStdComplex(z) - z0) / (toStdComplex(z) + z0));
 }
 
 std::vector<SmithNode> smithPath(
@@ -45,11 +35,12 @@ std::vector<SmithNode> smithPath(
 {
     std::vector<SmithNode> nodes;
     nodes.reserve(steps.size() + 1);
-    Value z = valueOf(load);
+    Value z = toStdComplex(load);
     nodes.push_back({loadName, load, reflectionCoefficient(load, z0)});
     for (const PathStep &step : steps) {
         z = afterShare(z, step, 1.0);
-        nodes.push_back({step.name, complexOf(z), reflectionCoefficient(complexOf(z), z0)});
+        nodes.push_back(
+            {step.name, fromStdComplex(z), reflectionCoefficient(fromStdComplex(z), z0)});
     }
     return nodes;
 }
@@ -61,7 +52,8 @@ std::vector<Complex> stepTrace(Complex before, const PathStep &step, double z0, 
     trace.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / (n - 1);
-        trace.push_back(reflectionCoefficient(complexOf(afterShare(valueOf(before), step, t)), z0));
+        trace.push_back(
+            reflectionCoefficient(fromStdComplex(afterShare(toStdComplex(before), step, t)), z0));
     }
     return trace;
 }
@@ -70,13 +62,13 @@ std::vector<Complex> returnLossCircle(Complex zs, double levelDb, double z0, int
 {
     std::vector<Complex> circle;
     const double size = std::pow(10.0, -levelDb / 20);
-    const Value source = valueOf(zs);
+    const Value source = toStdComplex(zs);
     const int n = samples < 3 ? 3 : samples;
     for (int i = 0; i <= n; ++i) {
         // Γ = (Z − Zs*)/(Z + Zs) solved for Z: Z = (Zs* + Γ·Zs)/(1 − Γ).
         const Value gamma = std::polar(size, 2 * std::numbers::pi * i / n);
         const Value z = (std::conj(source) + gamma * source) / (1.0 - gamma);
-        circle.push_back(reflectionCoefficient(complexOf(z), z0));
+        circle.push_back(reflectionCoefficient(fromStdComplex(z), z0));
     }
     return circle;
 }

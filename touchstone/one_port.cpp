@@ -12,11 +12,6 @@ namespace {
 
 using Z = std::complex<double>;
 
-Z toStd(calc::Complex z)
-{
-    return {z.re, z.im};
-}
-
 } // namespace
 
 std::string shortestText(double value)
@@ -103,9 +98,9 @@ calc::Complex reflectionAt(const OnePort &file, double fxMHz)
 
 calc::Complex impedanceAt(const OnePort &file, double fxMHz)
 {
-    const Z s = toStd(reflectionAt(file, fxMHz));
+    const Z s = calc::toStdComplex(reflectionAt(file, fxMHz));
     const Z z = file.referenceOhm * (1.0 + s) / (1.0 - s);
-    return {z.real(), z.imag()};
+    return calc::fromStdComplex(z);
 }
 
 ImpedanceOrMessage impedanceOrMessage(const OnePort &file, double fxMHz)

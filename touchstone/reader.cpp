@@ -592,7 +592,7 @@ void Reader::pointNumber(double number, std::string_view text)
         fail(m_pointLine, "il punto non dà un coefficiente di riflessione finito");
         return;
     }
-    m_file.points.push_back({frequencyMHz(m_numbers[0]), {s.real(), s.imag()}});
+    m_file.points.push_back({frequencyMHz(m_numbers[0]), calc::fromStdComplex(s)});
 }
 
 ReadResult Reader::finish()

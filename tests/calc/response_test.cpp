@@ -441,12 +441,6 @@ TEST(Response, SweepOfTooFewPointsOrAnEmptyRange)
     EXPECT_EQ(one[0].frequencyMHz, 0.5);
 }
 
-} // namespace
-} // namespace velunor::calc
-
-namespace velunor::calc {
-namespace {
-
 // At f = 1e-306 MHz the elements in pF and µH are near the top of the range of a double, and
 // their reactance per MHz beyond it; the circuit is the 1 MHz one with every reactance the
 // same at the same fx/f, so its figures are that one's, scaled. At 1 MHz the design gives
