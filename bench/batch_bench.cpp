@@ -53,20 +53,18 @@ struct Run
     bool ok = false;
 };
 
-// Runs the program on the file with these arguments, its rows hashed as they arrive.
-Run runOnce(const std::vector<std::string> &command, const std::string &input)
+// Starts the program with the file as its standard input and `out` as its standard output;
+// `alsoClose` (the other end of a pipe, or -1) is closed in the program.
+pid_t start(
+    const std::vector<std::string> &command, const std::string &input, int out, int alsoClose)
 {
-    Run r;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return r;
-    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         const int in = open(input.c_str(), O_RDONLY);
-        if (in < 0 || dup2(in, 0) < 0 || dup2(pipeEnds[1], 1) < 0)
+        if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
             _exit(127);
-        close(pipeEnds[0]);
+        if (alsoClose >= 0)
+            close(alsoClose);
         std::vector<char *> argv;
         argv.reserve(command.size() + 1);
         std::transform(command.begin(), command.end(), std::back_inserter(argv),
@@ -75,6 +73,33 @@ Run runOnce(const std::vector<std::string> &command, const std::string &input)
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// Waits for the program and writes down its times since `begin`, its peak memory and whether
+// it ended well.
+void finish(pid_t child, std::chrono::steady_clock::time_point begin, Run &r)
+{
+    int status = 0;
+    rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const auto seconds = [](timeval v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    r.peakKiB = usage.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the program on the file with these arguments, its rows hashed as they arrive.
+Run runOnce(const std::vector<std::string> &command, const std::string &input)
+{
+    Run r;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return r;
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t child = start(command, input, pipeEnds[1], pipeEnds[0]);
     close(pipeEnds[1]);
     std::vector<unsigned char> block(1 << 20);
     for (;;) {
@@ -86,15 +111,7 @@ Run runOnce(const std::vector<std::string> &command, const std::string &input)
         r.bytes += static_cast<std::uint64_t>(got);
     }
     close(pipeEnds[0]);
-    int status = 0;
-    rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return r;
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto seconds = [](timeval v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    r.peakKiB = usage.ru_maxrss;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    finish(child, begin, r);
     return r;
 }
 
@@ -102,30 +119,12 @@ Run runOnce(const std::vector<std::string> &command, const std::string &input)
 Run timeOnce(const std::vector<std::string> &command, const std::string &input)
 {
     Run r;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in = open(input.c_str(), O_RDONLY);
-        const int out = open("/dev/null", O_WRONLY);
-        if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
-            _exit(127);
-        std::vector<char *> argv;
-        argv.reserve(command.size() + 1);
-        std::transform(command.begin(), command.end(), std::back_inserter(argv),
-            [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return r;
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto seconds = [](timeval v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    r.peakKiB = usage.ru_maxrss;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const int out = open("/dev/null", O_WRONLY);
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t child = start(command, input, out, -1);
+    if (out >= 0)
+        close(out);
+    finish(child, begin, r);
     return r;
 }
 

@@ -131,10 +131,10 @@ struct Block
     std::string rows;
     bool refused = false; ///< a line was refused or reached a limit
     bool done = false;
-    const calc::BuildOptions *build = nullptr; ///< the real build whose columns each row adds
 };
 
-void makeRows(Block &block)
+// Makes the rows of the block, with the columns of the real build `build`.
+void makeRows(Block &block, const calc::BuildOptions &build)
 {
     std::string_view data = block.lines;
     // A row is about seven times as long as its line.
@@ -147,7 +147,7 @@ void makeRows(Block &block)
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
-        if (!report::appendBatchRow(block.rows, line, *block.build))
+        if (!report::appendBatchRow(block.rows, line, build))
             block.refused = true;
     }
 }
@@ -186,9 +186,8 @@ public:
     {
         std::unique_ptr<Block> block = spareBlock();
         block->lines.assign(lines);
-        block->build = m_build;
         if (m_workers.empty()) {
-            makeRows(*block);
+            makeRows(*block, *m_build);
             return writeBlock(std::move(block));
         }
         {
@@ -260,7 +259,7 @@ private:
             Block *block = m_queue[m_nextIndex - m_firstIndex].get();
             ++m_nextIndex;
             lock.unlock();
-            makeRows(*block);
+            makeRows(*block, *m_build);
             lock.lock();
             block->done = true;
             m_done.notify_one();

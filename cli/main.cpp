@@ -147,17 +147,11 @@ constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--serie
 
 // Reads the value of one build option into options; the message where it is refused.
 std::optional<std::string> readBuildOption(std::string_view name, std::string_view value,
-    calc::BuildOptions &options, std::optional<std::string_view> &bothSeries,
-    std::optional<std::string_view> &seriesC, std::optional<std::string_view> &seriesL)
+    calc::BuildOptions &options, std::optional<calc::Series> &bothSeries,
+    std::optional<calc::Series> &seriesC, std::optional<calc::Series> &seriesL)
 {
     using calc::ElementKind;
-    if (name == "--series")
-        bothSeries = value;
-    else if (name == "--series-c")
-        seriesC = value;
-    else if (name == "--series-l")
-        seriesL = value;
-    else if (name == "--ql")
+    if (name == "--ql")
         return report::readQuality(value, ElementKind::Inductor, options.qL);
     else if (name == "--qc")
         return report::readQuality(value, ElementKind::Capacitor, options.qC);
@@ -169,11 +163,13 @@ std::optional<std::string> readBuildOption(std::string_view name, std::string_vi
         return report::readBuilds(value, options.builds);
     else if (name == "--seed")
         return report::readSeed(value, options.seed);
-    // A series is read when every option is in: --series-c and --series-l win over --series.
+    // The series are set when every option is in: --series-c and --series-l win over --series.
     if (value.empty())
         return "la serie di " + std::string(name) + " non può essere vuota";
-    std::optional<calc::Series> series;
-    return report::readSeries(value, series);
+    return report::readSeries(value,
+        name == "--series"         ? bothSeries
+            : name == "--series-c" ? seriesC
+                                   : seriesL);
 }
 
 // How many values a run takes, and the usage that names them.
@@ -219,9 +215,9 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
-    std::optional<std::string_view> bothSeries;
-    std::optional<std::string_view> seriesC;
-    std::optional<std::string_view> seriesL;
+    std::optional<calc::Series> bothSeries;
+    std::optional<calc::Series> seriesC;
+    std::optional<calc::Series> seriesL;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !isOption(argument)) {
@@ -305,13 +301,13 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         }
     }
     if (bothSeries) {
-        report::readSeries(*bothSeries, options.build.seriesC);
-        report::readSeries(*bothSeries, options.build.seriesL);
+        options.build.seriesC = bothSeries;
+        options.build.seriesL = bothSeries;
     }
     if (seriesC)
-        report::readSeries(*seriesC, options.build.seriesC);
+        options.build.seriesC = seriesC;
     if (seriesL)
-        report::readSeries(*seriesL, options.build.seriesL);
+        options.build.seriesL = seriesL;
     if (help || version) {
         options.mode = help ? Mode::Help : Mode::Version;
         return options;
@@ -360,21 +356,19 @@ int main(int argc, char **argv)
     cli::MeasuredRun measured;
     if (options->sourceFile || options->loadFile) {
         measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts.at(i) = measured.texts.at(i);
         if (!measured.ok) {
             // --json still writes its object: the inputs, the message and the files read.
             if (options->mode == Mode::Json) {
                 report::Evaluation refused;
                 refused.message = measured.message;
-                const input::FieldTexts shown {measured.texts[0], measured.texts[1],
-                    measured.texts[2], measured.texts[3], measured.texts[4]};
                 write(report::json(
-                    shown, refused, report::DesignOptions {options->build, measured.terminals}));
+                    texts, refused, report::DesignOptions {options->build, measured.terminals}));
             }
             printError(measured.message);
             return finish(measured.exitCode);
         }
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts.at(i) = measured.texts.at(i);
     }
 
     // The real build takes a measured generator or load from its file at every frequency.

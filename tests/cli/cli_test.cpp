@@ -243,8 +243,6 @@ std::vector<std::string> linesOf(const std::string &text)
     return lines;
 }
 
-// The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
-// 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
 // The usage lines name every mode with the options it takes, and say what --batch does not take.
 TEST(HelpTest, UsageLinesNameEveryModesOptions)
 {
@@ -272,6 +270,8 @@ TEST(HelpTest, UsageLinesNameEveryModesOptions)
             << option;
 }
 
+// The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
+// 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
 TEST(BuildTest, SummaryAddsTheBuildsLines)
 {
     const Outcome r = run({"--series", "E24", "--ql", "100", "--qc", "1000", "--tolerance-c", "5",

@@ -66,16 +66,6 @@ inline Outcome runFrom(const std::vector<std::string> &arguments, const std::str
     return r;
 }
 
-/// Runs the program with these arguments and this standard input.
-inline Outcome run(const std::vector<std::string> &arguments, const std::string &input = "")
-{
-    static int count = 0;
-    const std::string path = ::testing::TempDir() + "velunor_calc_" + std::to_string(getpid())
-        + "_in_" + std::to_string(count++);
-    std::ofstream(path, std::ios::binary) << input;
-    return runFrom(arguments, path);
-}
-
 /// A scratch file with these contents, named by the process and by `name`; its path.
 inline std::string scratchFile(const std::string &name, const std::string &contents)
 {
@@ -83,6 +73,13 @@ inline std::string scratchFile(const std::string &name, const std::string &conte
         = ::testing::TempDir() + "velunor_calc_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << contents;
     return path;
+}
+
+/// Runs the program with these arguments and this standard input.
+inline Outcome run(const std::vector<std::string> &arguments, const std::string &input = "")
+{
+    static int count = 0;
+    return runFrom(arguments, scratchFile("in_" + std::to_string(count++), input));
 }
 
 } // namespace velunor::testing

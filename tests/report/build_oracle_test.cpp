@@ -4,6 +4,7 @@
 
 #include "report/build_report.h"
 #include "tests/support/ngspice_run.h"
+#include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <variant>
 
 using namespace velunor;
 
@@ -86,14 +86,8 @@ Simulation simulate(const std::string &deck, const std::string &name)
     return s;
 }
 
-class BuildOracleTest : public testing::TestWithParam<BuildOracleCase>
+class BuildOracleTest : public velunor::test::NgspiceTest<BuildOracleCase>
 {
-protected:
-    void SetUp() override
-    {
-        if (std::string_view(NGSPICE_PROGRAM).empty())
-            GTEST_SKIP() << "ngspice not found: install Debian's ngspice to run the oracle";
-    }
 };
 
 TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
@@ -106,8 +100,8 @@ TEST_P(BuildOracleTest, NgspiceGivesTheBuildsFigures)
     options.qC = c.qC;
     options.pairs = c.pairs;
     const report::TextOrReason result = report::netlist(c.texts, options);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    const auto &deck = std::get<std::string>(result);
+    ASSERT_TRUE(test::hasText(result)) << test::reasonOf(result);
+    const std::string deck = test::textOf(result);
     const std::optional<report::BuildFigures> figures
         = report::buildFigures(report::evaluate(c.texts), options);
     ASSERT_TRUE(figures);

@@ -6,6 +6,7 @@
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/evaluation.h"
+#include "tests/support/text_or_reason.h"
 
 #include <nlohmann/json.hpp>
 
@@ -142,8 +143,8 @@ TEST(AdaptiveSweepTable, RealBuildAtThePointsOfBothCurves)
     EXPECT_TRUE(std::ranges::any_of(rows, [](const auto &r) { return r[0] == 1.0; }));
     // The real build's best return loss is found as a dense sweep of 100,001 points finds it.
     const auto best = std::ranges::max_element(rows, {}, [](const auto &r) { return r[2]; });
-    const velunor::calc::BuiltCircuit circuit = std::get<velunor::calc::BuiltCircuit>(
-        report::buildableCircuit(report::evaluate({"50", "30", "100", "70", "1"})));
+    const velunor::calc::BuiltCircuit circuit
+        = velunor::test::builtCircuitOf({"50", "30", "100", "70", "1"});
     double denseBest = 0;
     for (const velunor::calc::ResponsePoint &p : velunor::calc::sweepModel(
              velunor::calc::modelOf(velunor::calc::realBuild(circuit, options)),

@@ -3,9 +3,8 @@
 // whole summaries state come from bisection in numpy on the same circuits.
 
 #include "calc/adaptive_sweep.h"
-#include "report/design_report.h"
-#include "report/evaluation.h"
 #include "report/response_summary.h"
+#include "tests/support/text_or_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +175,7 @@ class Summary : public testing::TestWithParam<SummaryCase>
 TEST_P(Summary, StatesEdgesWidthsAndQ)
 {
     const SummaryCase &c = GetParam();
-    const report::Evaluation e = report::evaluate(c.texts);
-    const calc::BuiltCircuit circuit = std::get<calc::BuiltCircuit>(report::buildableCircuit(e));
+    const calc::BuiltCircuit circuit = test::builtCircuitOf(c.texts);
     EXPECT_EQ(
         report::responseSummary(circuit.frequencyMHz, calc::refinedResponse(circuit)), c.summary);
 }
@@ -238,8 +236,7 @@ TEST(DesignName, NamesTheFiveInputs)
 
 TEST(Figures, OneRowPerFigure)
 {
-    const calc::BuiltCircuit circuit = std::get<calc::BuiltCircuit>(
-        report::buildableCircuit(report::evaluate({"50", "0", "0.5", "500", "14.2"})));
+    const calc::BuiltCircuit circuit = test::builtCircuitOf({"50", "0", "0.5", "500", "14.2"});
     const std::vector<report::FigureRow> rows
         = report::responseFigures(14.2, calc::refinedResponse(circuit));
     ASSERT_EQ(rows.size(), 9u);

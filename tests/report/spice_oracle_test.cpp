@@ -155,14 +155,8 @@ double roundingTolerance(const report::Evaluation &e)
     return tolerance + 1e-10 * std::abs(exact);
 }
 
-class SpiceOracleTest : public testing::TestWithParam<OracleCase>
+class SpiceOracleTest : public velunor::test::NgspiceTest<OracleCase>
 {
-protected:
-    void SetUp() override
-    {
-        if (std::string_view(NGSPICE_PROGRAM).empty())
-            GTEST_SKIP() << "ngspice not found: install Debian's ngspice to run the oracle";
-    }
 };
 
 TEST_P(SpiceOracleTest, GeneratorSeesTheConjugateOfZs)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -52,5 +53,16 @@ inline std::optional<std::string> runNgspice(const std::string &deck, const std:
         return std::nullopt;
     return output;
 }
+
+/// The fixture of a table of cases judged by ngspice: each is skipped where ngspice is missing.
+template <class Case> class NgspiceTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::string_view(NGSPICE_PROGRAM).empty())
+            GTEST_SKIP() << "ngspice not found: install Debian's ngspice to run the oracle";
+    }
+};
 
 } // namespace velunor::test
