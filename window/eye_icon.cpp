@@ -72,7 +72,6 @@ QImage eyeImage(const QSize &size)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.translate(QRect(QPoint(0, 0), size).topLeft());
     drawEye(painter, std::min(size.width(), size.height()));
     return image;
 }

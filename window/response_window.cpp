@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <iterator>
@@ -206,6 +207,12 @@ QString nameOf(const calc::CircuitModel &model, double designMHz)
     return fromStd(report::designName(named));
 }
 
+// The plot's marks of a design: f with its return loss, and the two bands.
+PlotMarkers markersOf(double designMHz, const calc::Response &response)
+{
+    return {designMHz, response.returnLossAtDesignDb, response.band10dB, response.band20dB};
+}
+
 } // namespace
 
 void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
@@ -238,16 +245,13 @@ void ResponseWindow::setNote(const QString &note)
 
 void ResponseWindow::showBuild()
 {
-    if (const std::optional<calc::BuildOptions> options = m_parts->options())
-        m_options = *options;
-    else
+    const std::optional<calc::BuildOptions> options = m_parts->options();
+    if (!options || !m_circuit || !m_model)
         return;
-    if (!m_circuit || !m_model)
-        return;
-    const calc::RealBuild build = report::measuredBuild(*m_circuit, m_options, m_terminals);
+    const calc::RealBuild build = report::measuredBuild(*m_circuit, *options, m_terminals);
     m_parts->showParts(build);
     const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
-    if (m_options.ideal()) {
+    if (options->ideal()) {
         m_plot->setSecondCurve({}, {});
         m_summary->setText(ideal);
         showFigures(report::responseFigures(m_designMHz, m_response));
@@ -255,39 +259,24 @@ void ResponseWindow::showBuild()
         announce();
         return;
     }
-    // Both curves over the frequencies either needs: the ideal curve's points and those where
-    // the real build's own curve bends.
+    // Both curves over the frequencies either needs: where the ideal curve and where the real
+    // build's own curve bends.
     const calc::CircuitModel real = calc::modelOf(build);
-    const calc::Response realResponse = calc::refinedModelResponse(real, m_designMHz);
-    std::vector<double> frequencies;
-    const auto frequencyOf = [](const calc::ResponsePoint &p) { return p.frequencyMHz; };
-    std::transform(
-        m_idealPoints.begin(), m_idealPoints.end(), std::back_inserter(frequencies), frequencyOf);
-    const std::vector<calc::ResponsePoint> realPoints
-        = calc::adaptiveSweep([&real](double f) { return calc::returnLossDb(real, f); },
-            m_response.range, calc::specialFrequencies(m_designMHz, realResponse));
-    std::transform(
-        realPoints.begin(), realPoints.end(), std::back_inserter(frequencies), frequencyOf);
-    std::sort(frequencies.begin(), frequencies.end());
-    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
-    std::vector<calc::ResponsePoint> idealCurve;
-    std::vector<calc::ResponsePoint> realCurve;
-    for (double f : frequencies) {
-        idealCurve.push_back({f, calc::returnLossDb(*m_model, f)});
-        realCurve.push_back({f, calc::returnLossDb(real, f)});
-    }
-    PlotMarkers markers {
-        m_designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
+    const std::array models {*m_model, real};
+    std::vector<std::vector<calc::ResponsePoint>> both
+        = calc::adaptiveModelsResponse(models, m_designMHz, m_response.range, {});
+    std::vector<calc::ResponsePoint> idealCurve = std::move(both[0]);
+    std::vector<calc::ResponsePoint> realCurve = std::move(both[1]);
     const calc::SweepRange view = m_plot->view();
     std::vector<PlotCurve> curves;
     curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(idealCurve)});
-    m_plot->setCurves(std::move(curves), m_response.range, markers);
+    m_plot->setCurves(std::move(curves), m_response.range, markersOf(m_designMHz, m_response));
     m_plot->setView(view);
     m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
 
     const calc::OperatingPoint point = calc::buildOperatingPoint(build);
     report::BuildSummary figures {point.returnLossDb, -point.gainDb, std::nullopt, 0};
-    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, m_options)) {
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, *options)) {
         figures.yield20dB = t->yield20dB;
         figures.builds = t->builds;
     }
@@ -320,18 +309,15 @@ void ResponseWindow::showDesign(
     m_response = calc::refinedModelResponse(model, designMHz);
     std::vector<calc::ResponsePoint> points
         = calc::adaptiveModelResponse(model, designMHz, m_response);
-    m_idealPoints = points;
     setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
     m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
 
     showFigures(report::responseFigures(designMHz, m_response));
 
-    PlotMarkers markers {
-        designMHz, m_response.returnLossAtDesignDb, m_response.band10dB, m_response.band20dB};
     std::vector<PlotCurve> curves;
     curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(points)});
     setDesignShown(true);
-    m_plot->setCurves(std::move(curves), m_response.range, markers);
+    m_plot->setCurves(std::move(curves), m_response.range, markersOf(designMHz, m_response));
     announce();
 }
 
@@ -339,7 +325,6 @@ void ResponseWindow::showUnavailable(const QString &message)
 {
     m_model.reset();
     m_circuit.reset();
-    m_idealPoints.clear();
     m_parts->clearParts();
     setNote({});
     m_plot->clear(message);

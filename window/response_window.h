@@ -100,8 +100,6 @@ private:
     std::optional<calc::CircuitModel> m_model;
     std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for another model
     report::MeasuredTerminals m_terminals; ///< the measured generator or load, if any
-    calc::BuildOptions m_options;
-    std::vector<calc::ResponsePoint> m_idealPoints;
     double m_designMHz = 0;
     calc::Response m_response;
     std::vector<double> m_locusMHz;

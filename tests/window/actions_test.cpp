@@ -22,13 +22,6 @@ const QString untouched = QStringLiteral("left by an earlier program");
 // A point of the window's background, clear of every control.
 const QPoint background(884, 8);
 
-void typeAll(QWidget &window, const QStringList &texts)
-{
-    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
-    for (int i = 0; i < 5; ++i)
-        type(window, names[i], texts[i]);
-}
-
 QString clipboardText()
 {
     return QApplication::clipboard()->text();
@@ -189,12 +182,7 @@ void ActionsTest::actionsHaveTheirTextsAndShortcuts()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QKeySequence, shortcut);
-    auto *action = m_window->findChild<QAction *>(name);
-    QVERIFY(action);
-    QCOMPARE(action->text(), text);
-    QCOMPARE(action->shortcut(), shortcut);
-    QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
-    QVERIFY(m_window->actions().contains(action));
+    checkWindowAction(*m_window, name, text, shortcut);
 }
 
 void ActionsTest::menusOfBackgroundAndSchematic_data()

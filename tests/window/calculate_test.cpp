@@ -29,12 +29,6 @@ bool isShown(QWidget &window, const char *name)
     return window.findChild<QWidget *>(name)->isVisibleTo(&window);
 }
 
-void typeAll(QWidget &window, const QStringList &texts)
-{
-    for (int i = 0; i < 5; ++i)
-        type(window, inputFields[i], texts[i]);
-}
-
 } // namespace
 
 class CalculateTest : public QObject

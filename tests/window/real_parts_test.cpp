@@ -27,24 +27,6 @@ const QString startSummary = QString::fromUtf8(
     "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
     "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
 
-QWidget *responseWindow()
-{
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    const auto found = std::find_if(tops.begin(), tops.end(),
-        [](const QWidget *top) { return top->objectName() == "ResponseWindow"; });
-    return found == tops.end() ? nullptr : *found;
-}
-
-QString summaryText()
-{
-    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text();
-}
-
-ResponsePlot *plot()
-{
-    return responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
-}
-
 QTableWidget *partsTable()
 {
     return responseWindow()->findChild<QTableWidget *>("PartsTable");

@@ -20,21 +20,6 @@ using namespace velunor::window::testing;
 
 namespace {
 
-void typeAll(QWidget &window, const QStringList &texts)
-{
-    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
-    for (int i = 0; i < texts.size(); ++i)
-        type(window, names[i], texts[i]);
-}
-
-QWidget *responseWindow()
-{
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    const auto found = std::find_if(tops.begin(), tops.end(),
-        [](const QWidget *top) { return top->objectName() == QLatin1String("ResponseWindow"); });
-    return found == tops.end() ? nullptr : *found;
-}
-
 void openResponse(QWidget &w)
 {
     auto *action = w.findChild<QAction *>("actionShowResponse");

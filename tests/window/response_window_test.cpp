@@ -44,35 +44,6 @@ const QString loopSummary = QString::fromUtf8(
     "Perdita di ritorno a 14.2 MHz: 47.32 dB; banda a 10 dB: 14.1954–14.2047 MHz, larghezza "
     "9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865–14.20147 MHz, larghezza 2.83 kHz");
 
-void typeAll(QWidget &window, const QStringList &texts)
-{
-    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
-    for (int i = 0; i < 5; ++i)
-        type(window, names[i], texts[i]);
-}
-
-bool isResponseWindow(const QWidget *top)
-{
-    return top->objectName() == "ResponseWindow";
-}
-
-QWidget *responseWindow()
-{
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    const auto found = std::ranges::find_if(tops, isResponseWindow);
-    return found == tops.end() ? nullptr : *found;
-}
-
-QString summaryText()
-{
-    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text();
-}
-
-ResponsePlot *plot()
-{
-    return responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
-}
-
 SmithChart *chart()
 {
     return responseWindow()->findChild<SmithChart *>("SmithChart");

@@ -119,12 +119,10 @@ void TouchstoneActionsTest::actionsHaveTheirTextsAndShortcuts()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QKeySequence, shortcut);
+    checkWindowAction(*m_window, name, text, shortcut);
+    if (QTest::currentTestFailed())
+        return;
     auto *action = m_window->findChild<QAction *>(name);
-    QVERIFY(action);
-    QCOMPARE(action->text(), text);
-    QCOMPARE(action->shortcut(), shortcut);
-    QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
-    QVERIFY(m_window->actions().contains(action));
     QVERIFY(m_window->findChild<QWidget *>("Image1")->actions().contains(action));
 }
 

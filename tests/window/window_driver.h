@@ -4,8 +4,10 @@
 // and closing the message boxes that come up.
 
 #include "window/main_window.h"
+#include "window/response_plot.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -137,6 +140,50 @@ inline QList<ShownMessage> pressCalcola(
     QWidget &window, const std::function<void()> &whileOpen = {})
 {
     return messagesDuring([&] { click(window, "Command1"); }, whileOpen);
+}
+
+/// Types the five fields of Form1 in their order, from the first text on.
+inline void typeAll(QWidget &window, const QStringList &texts)
+{
+    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
+    for (int i = 0; i < texts.size(); ++i)
+        type(window, names[i], texts[i]);
+}
+
+inline bool isResponseWindow(const QWidget *top)
+{
+    return top->objectName() == QLatin1String("ResponseWindow");
+}
+
+/// The response window "Risposta in frequenza", or null while it was never opened.
+inline QWidget *responseWindow()
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(tops, isResponseWindow);
+    return found == tops.end() ? nullptr : *found;
+}
+
+/// The summary line under the response plot.
+inline QString summaryText()
+{
+    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text();
+}
+
+inline ResponsePlot *plot()
+{
+    return responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
+}
+
+/// Checks that the window has the action named name, with its text and a window-wide shortcut.
+inline void checkWindowAction(
+    QWidget &window, const QString &name, const QString &text, const QKeySequence &shortcut)
+{
+    auto *action = window.findChild<QAction *>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    QVERIFY(window.actions().contains(action));
 }
 
 } // namespace velunor::window::testing
