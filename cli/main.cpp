@@ -153,15 +153,15 @@ std::optional<std::string> readBuildOption(std::string_view name, std::string_vi
     using calc::ElementKind;
     if (name == "--ql")
         return report::readQuality(value, ElementKind::Inductor, options.qL);
-    else if (name == "--qc")
+    if (name == "--qc")
         return report::readQuality(value, ElementKind::Capacitor, options.qC);
-    else if (name == "--tolerance-c")
+    if (name == "--tolerance-c")
         return report::readTolerance(value, ElementKind::Capacitor, options.toleranceCPercent);
-    else if (name == "--tolerance-l")
+    if (name == "--tolerance-l")
         return report::readTolerance(value, ElementKind::Inductor, options.toleranceLPercent);
-    else if (name == "--builds")
+    if (name == "--builds")
         return report::readBuilds(value, options.builds);
-    else if (name == "--seed")
+    if (name == "--seed")
         return report::readSeed(value, options.seed);
     // The series are set when every option is in: --series-c and --series-l win over --series.
     if (value.empty())
