@@ -2,6 +2,7 @@
 
 #include "calc/edge_search.h"
 #include "calc/matching_network.h"
+#include "calc/network.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,17 +177,7 @@ ImpedanceAt terminalPart(Complex atDesign, double designMHz)
 
 CircuitModel modelOf(const BuiltCircuit &circuit)
 {
-    CircuitModel model;
-    model.source = terminalPart(circuit.Zs, circuit.frequencyMHz);
-    model.generatorSeries = seriesPart(circuit.generatorCanceller);
-    if (circuit.capacitancePF && circuit.inductanceUH) {
-        model.shuntAtGenerator = capacitorPart(*circuit.capacitancePF);
-        model.series = inductorPart(*circuit.inductanceUH);
-        model.shuntAtLoad = capacitorPart(*circuit.capacitancePF);
-    }
-    model.loadSeries = seriesPart(circuit.loadCanceller);
-    model.load = terminalPart(circuit.ZL, circuit.frequencyMHz);
-    return model;
+    return modelOf(networkOf(circuit));
 }
 
 namespace {
@@ -205,16 +196,13 @@ struct Terminals
 Terminals terminalsAt(const CircuitModel &model, double fxMHz)
 {
     Chain chain;
-    if (model.generatorSeries)
-        chain.series(toStdComplex(model.generatorSeries(fxMHz)));
-    if (model.shuntAtGenerator)
-        chain.shunt(toStdComplex(model.shuntAtGenerator(fxMHz)));
-    if (model.series)
-        chain.series(toStdComplex(model.series(fxMHz)));
-    if (model.shuntAtLoad)
-        chain.shunt(toStdComplex(model.shuntAtLoad(fxMHz)));
-    if (model.loadSeries)
-        chain.series(toStdComplex(model.loadSeries(fxMHz)));
+    for (const LadderPart &part : model.parts) {
+        const Z z = toStdComplex(part.impedance(fxMHz));
+        if (part.position == Position::Series)
+            chain.series(z);
+        else
+            chain.shunt(z);
+    }
 
     const Z zs = toStdComplex(model.source(fxMHz));
     const Z zl = toStdComplex(model.load(fxMHz));

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace velunor::calc {
@@ -12,19 +13,27 @@ namespace velunor::calc {
 /// A two-terminal part's impedance at a frequency fx in MHz (> 0), ohms.
 using ImpedanceAt = std::function<Complex(double fxMHz)>;
 
+/// How a part joins the ladder: in series along the line, or across it to ground.
+enum class Position { Series, Shunt };
+
+/// One part of a ladder: its place and its impedance at any frequency.
+struct LadderPart
+{
+    Position position = Position::Series;
+    ImpedanceAt impedance;
+    std::string name; ///< as the schematic and the Smith chart name it: "L", "C1"
+};
+
 /// A circuit as a ladder between a generator and a load, each part an impedance at any
-/// frequency: the generator-side series part, the pi (a shunt part at the generator side, the
-/// series part, a shunt part at the load side), the load-side series part. An empty series part
-/// is a plain wire, an empty shunt part is absent. A lossy part, a standard value or a measured
-/// load is one more function: the analysis below takes any of them.
+/// frequency, listed from the generator's terminal to the load's. The seed's design is the
+/// generator-side canceller, the pi (a shunt capacitor, the series inductor, a shunt capacitor)
+/// and the load-side canceller, wires left out; any other network is another list. A lossy part,
+/// a standard value or a measured load is one more function: the analysis below takes any of
+/// them.
 struct CircuitModel
 {
     ImpedanceAt source; ///< the generator's internal impedance
-    ImpedanceAt generatorSeries; ///< in series at the generator's terminal
-    ImpedanceAt shuntAtGenerator;
-    ImpedanceAt series;
-    ImpedanceAt shuntAtLoad;
-    ImpedanceAt loadSeries; ///< in series at the load's terminal
+    std::vector<LadderPart> parts; ///< from the generator's terminal to the load's
     ImpedanceAt load;
     /// Where the model is known, MHz (a measured load's range): the analysis keeps within it.
     double lowestMHz = 0;

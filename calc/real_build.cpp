@@ -13,7 +13,7 @@ namespace {
 // further off than its series is made for and the pair comes closer.
 RealPart partFor(PartRole role, ElementKind kind, double ideal, const BuildOptions &options)
 {
-    RealPart part {role, kind, ideal, ideal, 0, std::nullopt, std::nullopt};
+    RealPart part {role, kind, 0, ideal, ideal, 0, std::nullopt, std::nullopt};
     const std::optional<Series> series
         = kind == ElementKind::Capacitor ? options.seriesC : options.seriesL;
     if (!series)
@@ -36,27 +36,10 @@ RealPart partFor(PartRole role, ElementKind kind, double ideal, const BuildOptio
 }
 
 // One part of the given value in its place in the model.
-void place(CircuitModel &model, PartRole role, ElementKind kind, double value, double q)
+void place(CircuitModel &model, const RealPart &part, double value, double q)
 {
-    ImpedanceAt impedance
-        = kind == ElementKind::Capacitor ? capacitorPart(value, q) : inductorPart(value, q);
-    switch (role) {
-    case PartRole::CapacitorAtGenerator:
-        model.shuntAtGenerator = std::move(impedance);
-        break;
-    case PartRole::Inductor:
-        model.series = std::move(impedance);
-        break;
-    case PartRole::CapacitorAtLoad:
-        model.shuntAtLoad = std::move(impedance);
-        break;
-    case PartRole::GeneratorSide:
-        model.generatorSeries = std::move(impedance);
-        break;
-    case PartRole::LoadSide:
-        model.loadSeries = std::move(impedance);
-        break;
-    }
+    model.parts[part.place].impedance
+        = part.kind == ElementKind::Capacitor ? capacitorPart(value, q) : inductorPart(value, q);
 }
 
 double qualityOf(const RealBuild &build, ElementKind kind)
@@ -84,7 +67,7 @@ double returnLossWith(
 {
     for (std::size_t i = 0; i < build.parts.size(); ++i) {
         const RealPart &part = build.parts[i];
-        place(model, part.role, part.kind, values[i], qualityOf(build, part.kind));
+        place(model, part, values[i], qualityOf(build, part.kind));
     }
     return returnLossDb(model, build.frequencyMHz);
 }
@@ -113,17 +96,53 @@ RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options)
     build.frequencyMHz = circuit.frequencyMHz;
     build.qL = options.qL;
     build.qC = options.qC;
-    const auto add = [&](PartRole role, ElementKind kind, double value) {
-        if (value != 0)
-            build.parts.push_back(partFor(role, kind, value, options));
+    // The ladder's places, from the generator, wires left out; the parts are drawn in the order
+    // of PartRole.
+    const bool generatorSide = circuit.generatorCanceller.value != 0;
+    const bool hasPi = circuit.capacitancePF && circuit.inductanceUH;
+    const std::size_t first = generatorSide ? 1 : 0;
+    const auto add = [&](PartRole role, ElementKind kind, double value, std::size_t at) {
+        if (value == 0)
+            return;
+        RealPart part = partFor(role, kind, value, options);
+        part.place = at;
+        build.parts.push_back(part);
     };
-    if (circuit.capacitancePF && circuit.inductanceUH) {
-        add(PartRole::CapacitorAtGenerator, ElementKind::Capacitor, *circuit.capacitancePF);
-        add(PartRole::Inductor, ElementKind::Inductor, *circuit.inductanceUH);
-        add(PartRole::CapacitorAtLoad, ElementKind::Capacitor, *circuit.capacitancePF);
+    if (generatorSide)
+        build.ladder.push_back({Position::Series, {}, "-Im(Zs)"});
+    if (hasPi) {
+        build.ladder.push_back({Position::Shunt, {}, "C (lato generatore)"});
+        build.ladder.push_back({Position::Series, {}, "L"});
+        build.ladder.push_back({Position::Shunt, {}, "C (lato carico)"});
+        add(PartRole::CapacitorAtGenerator, ElementKind::Capacitor, *circuit.capacitancePF, first);
+        add(PartRole::Inductor, ElementKind::Inductor, *circuit.inductanceUH, first + 1);
+        add(PartRole::CapacitorAtLoad, ElementKind::Capacitor, *circuit.capacitancePF, first + 2);
     }
-    add(PartRole::GeneratorSide, circuit.generatorCanceller.kind, circuit.generatorCanceller.value);
-    add(PartRole::LoadSide, circuit.loadCanceller.kind, circuit.loadCanceller.value);
+    add(PartRole::GeneratorSide, circuit.generatorCanceller.kind, circuit.generatorCanceller.value,
+        0);
+    if (circuit.loadCanceller.value != 0)
+        build.ladder.push_back({Position::Series, {}, "-Im(ZL)"});
+    add(PartRole::LoadSide, circuit.loadCanceller.kind, circuit.loadCanceller.value,
+        build.ladder.size() - 1);
+    return build;
+}
+
+RealBuild realBuild(const Network &network, const BuildOptions &options)
+{
+    RealBuild build;
+    build.Zs = network.Zs;
+    build.ZL = network.ZL;
+    build.frequencyMHz = network.frequencyMHz;
+    build.qL = options.qL;
+    build.qC = options.qC;
+    const std::vector<std::string> names = elementNames(network);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const NetworkElement &element = network.elements[i];
+        RealPart part = partFor(PartRole::Element, element.kind, element.value, options);
+        part.place = i;
+        build.ladder.push_back({element.position, {}, names[i]});
+        build.parts.push_back(part);
+    }
     return build;
 }
 
@@ -134,8 +153,9 @@ CircuitModel modelOf(const RealBuild &build)
     model.load = build.load ? build.load : terminalPart(build.ZL, build.frequencyMHz);
     model.lowestMHz = build.lowestMHz;
     model.highestMHz = build.highestMHz;
+    model.parts = build.ladder;
     for (const RealPart &part : build.parts)
-        place(model, part.role, part.kind, part.value, qualityOf(build, part.kind));
+        place(model, part, part.value, qualityOf(build, part.kind));
     return model;
 }
 
@@ -207,7 +227,7 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
         }
         if (worst < costliest) {
             costliest = worst;
-            figures.mostSensitive = build.parts[i].role;
+            figures.mostSensitive = i;
         }
     }
     return figures;
