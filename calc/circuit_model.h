@@ -94,6 +94,10 @@ double returnLossDb(const CircuitModel &model, double fxMHz);
 /// gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
 
+/// The band around designMHz where the return loss stays at or above levelDb, each edge found as
+/// analyseModel finds the 10 dB band's; absent where RL at f is below the level.
+std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb);
+
 /// The return loss at `points` frequencies spaced evenly on a log scale over range, as
 /// sweepResponse; empty for points < 1 or a range that is not 0 < low <= high.
 std::vector<ResponsePoint> sweepModel(const CircuitModel &model, SweepRange range, int points);
