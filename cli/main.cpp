@@ -10,6 +10,7 @@
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
+#include "report/network_report.h"
 
 #include <algorithm>
 #include <array>
@@ -131,6 +132,75 @@ bool isOption(std::string_view argument)
     return !((next >= '0' && next <= '9') || next == '.');
 }
 
+// The options of the networks beside the seed's design; with none of them every output is the
+// seed's as it always was.
+struct NetworkOptions
+{
+    bool given = false; ///< any of them
+    std::optional<std::string_view> topologyText; ///< --network NAME
+    report::NetworkChoice choice;
+    std::optional<std::string_view> qText; ///< --q Q
+    std::optional<std::string_view> rankText; ///< --rank R
+    report::NetworkRank rank = report::NetworkRank::Harmonics;
+    bool highpass = false; ///< --highpass
+    bool compare = false; ///< --compare
+    bool harmonics = false; ///< --harmonics
+};
+
+// The network options that take a value, "--q 10" or "--q=10".
+constexpr std::array<std::string_view, 3> networkOptionNames {"--network", "--q", "--rank"};
+
+// Reads one network option into options; the message where it is refused.
+std::optional<std::string> readNetworkOption(
+    std::string_view name, std::string_view value, NetworkOptions &options)
+{
+    std::optional<std::string_view> &text = name == "--network" ? options.topologyText
+        : name == "--q"                                         ? options.qText
+                                                                : options.rankText;
+    if (text)
+        return std::string(name) + " si può dare una volta sola";
+    text = value;
+    if (name == "--network")
+        return report::readTopology(value, options.choice.topology);
+    if (name == "--q") {
+        double q = 0;
+        if (auto message = report::readNetworkQ(value, q))
+            return message;
+        options.choice.q = q;
+        return std::nullopt;
+    }
+    return report::readRank(value, options.rank);
+}
+
+// Whether the network options go together and with the rest; the message where they do not.
+std::optional<std::string> networkConflict(const NetworkOptions &n, Mode mode, bool measured)
+{
+    using calc::Topology;
+    if (!n.given)
+        return std::nullopt;
+    if (mode == Mode::Batch)
+        return "--batch non si usa con le opzioni delle reti";
+    if (measured)
+        return "--load e --source non si usano con le opzioni delle reti";
+    if (n.compare && n.topologyText)
+        return "--compare e --network non si possono usare insieme";
+    if (n.compare && (mode == Mode::Spice || mode == Mode::Sweep))
+        return std::string("--compare non si usa con ")
+            + (mode == Mode::Spice ? "--spice" : "--sweep");
+    if (n.compare && n.highpass)
+        return "--highpass non vale con --compare, che elenca le due varianti";
+    if (n.rankText && !n.compare)
+        return "--rank vale solo con --compare";
+    if (n.harmonics && mode != Mode::Sweep)
+        return "--harmonics vale solo con --sweep";
+    const Topology t = n.choice.topology;
+    if (!n.compare && n.highpass && t == Topology::Seed)
+        return "--highpass non vale con --network seed: il progetto ha una sola forma";
+    if (!n.compare && n.qText && t != Topology::Pi && t != Topology::T)
+        return "--q vale solo con --network pi o t (e con --compare)";
+    return std::nullopt;
+}
+
 struct Options
 {
     Mode mode = Mode::Summary;
@@ -139,6 +209,7 @@ struct Options
     std::optional<std::string_view> sourceFile; ///< --source FILE
     std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
+    NetworkOptions network;
 };
 
 // The options of the real build that take a value, "--ql 100" or "--ql=100".
@@ -263,7 +334,33 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.build.pairs = true;
             continue;
         }
+        if (argument == "--highpass" || argument == "--compare" || argument == "--harmonics") {
+            NetworkOptions &n = options.network;
+            (argument == "--highpass"         ? n.highpass
+                    : argument == "--compare" ? n.compare
+                                              : n.harmonics)
+                = true;
+            n.given = true;
+            continue;
+        }
         const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::ranges::find(networkOptionNames, name) != networkOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            options.network.given = true;
+            if (const auto message = readNetworkOption(name, value, options.network)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
+            continue;
+        }
         if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
             std::string_view value;
             if (name.size() < argument.size()) {
@@ -316,6 +413,13 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
+    if (const auto message
+        = networkConflict(options.network, options.mode, options.loadFile || options.sourceFile)) {
+        exitCode = usageError(*message);
+        return std::nullopt;
+    }
+    if (options.network.highpass)
+        options.network.choice.variant = calc::Variant::HighPass;
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
@@ -338,6 +442,38 @@ int printTextOrReason(const report::TextOrReason &result)
     }
     write(std::get<std::string>(result));
     return finish(Shown);
+}
+
+// A run with a network option: the chosen network's text, or the comparison of every one.
+int runNetwork(const Options &options, const input::FieldTexts &texts)
+{
+    const NetworkOptions &n = options.network;
+    if (options.mode == Mode::Json) {
+        const report::Evaluation evaluation = report::evaluate(texts);
+        bool made = false;
+        write(n.compare ? report::compareJson(texts, evaluation, n.choice.q, n.rank, made)
+                        : report::networkJson(texts, evaluation, n.choice, options.build, made));
+        if (made)
+            return finish(Shown);
+        if (!evaluation.designed()) {
+            printError(evaluation.message);
+        } else {
+            const auto chosen = report::chosenNetwork(evaluation, n.choice);
+            const auto *reason = std::get_if<report::Reason>(&chosen);
+            printError(reason ? reason->message : std::string());
+        }
+        return finish(Refused);
+    }
+    if (n.compare)
+        return printTextOrReason(report::compareText(texts, n.choice.q, n.rank));
+    switch (options.mode) {
+    case Mode::Spice:
+        return printTextOrReason(report::networkNetlist(texts, n.choice, options.build));
+    case Mode::Sweep:
+        return printTextOrReason(report::networkSweep(texts, n.choice, options.build, n.harmonics));
+    default:
+        return printTextOrReason(report::networkSummary(texts, n.choice, options.build));
+    }
 }
 
 } // namespace
@@ -370,6 +506,9 @@ int main(int argc, char **argv)
             return finish(measured.exitCode);
         }
     }
+
+    if (options->network.given && options->mode != Mode::Help && options->mode != Mode::Version)
+        return runNetwork(*options, texts);
 
     // The real build takes a measured generator or load from its file at every frequency.
     const report::DesignOptions design {options->build, measured.terminals};
