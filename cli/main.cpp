@@ -81,6 +81,26 @@ Componenti reali (COMPONENTI), in ogni modo, anche con --batch, --load e --sourc
   --builds N         le realizzazioni estratte con una tolleranza (10000)
   --seed S           il seme delle estrazioni (1)
 
+Reti (senza di esse ogni uscita resta com'è; non con --batch, --load né --source):
+  --network RETE     la rete da mostrare, con le sue cifre: seed (il pi del progetto,
+                     predefinita), l, pi o t; vale in ogni modo e con i COMPONENTI
+  --highpass         la variante passa-alto della rete (l, pi, t); senza, passa-basso
+  --q Q              il Q caricato di pi e t: per il pi Q = Rh·|Bh| al lato a resistenza
+                     maggiore, per il T Q = |Xl|/Rl al lato a resistenza minore; un numero
+                     maggiore di zero, non sotto il minimo della rete (predefinito: 10, o il
+                     minimo arrotondato per eccesso al centesimo dove è più alto)
+  --compare          elenca ogni rete del progetto, una riga ciascuna con le sue cifre:
+                     il pi del progetto, ogni rete a L, pi e T nelle due varianti al Q dato
+                     o al predefinito; con --json l'elenco networks
+  --rank ORDINE      l'ordine di --compare: harmonics (il guadagno a 2f più basso per
+                     primo, predefinito), bandwidth (la banda a 3 dB più larga per prima)
+                     o parts (meno componenti per primi)
+  --harmonics        con --sweep, da f/2 a 5f, con le armoniche 2f...5f fra i punti
+Con --network l la rete a L della variante chiesta con il Q minore (√(Rh/Rl − 1)); a Q
+uguali quella con l'elemento in parallelo al lato del carico. Le cifre: la perdita di
+ritorno a F, le bande a 3, 10 e 20 dB, il Q caricato (F diviso la larghezza a 3 dB), il
+guadagno di trasduttore a 2f, 3f, 4f e 5f, il numero di componenti.
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -92,7 +112,8 @@ Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 s
 2 per un uso errato o un errore di lettura o scrittura. Con --batch: 0 se ogni riga dà
 un progetto, 1 se almeno una è rifiutata o fuori dai limiti (le righe sono scritte tutte),
 2 se un FILE non si può leggere (prima di scrivere qualsiasi riga) o per un errore di
-scrittura.
+scrittura. Un Q sotto il minimo della rete è un dato rifiutato (1); un Q che non è un
+numero maggiore di zero, un uso errato (2).
 )";
 
 void printError(std::string_view message)
