@@ -211,6 +211,29 @@ TEST(NetworkCliTest, CompareRanksEveryNetwork)
     }
 }
 
+// The short whip's L solutions, by hand: the shunt element at the generator brings 50 Ω down to
+// the whip's 4 Ω, Q = √(50/4 − 1) = 3.39; at the load it brings the whip's parallel equivalent
+// (4² + 800²)/4 = 160004 Ω down to 50 Ω, Q = √(160004/50 − 1) = 56.6. The lower is chosen.
+TEST(NetworkCliTest, LNetworkOfTheLowestQ)
+{
+    const std::vector<std::string> whip {"50", "0", "4", "-800", "1.85"};
+    const Outcome low = run(with({"--network", "l"}, whip));
+    EXPECT_NE(low.out.find("\nRete\tL passa-basso (parallelo al generatore), Q 3.39\nC1 in "
+                           "parallelo\t"),
+        std::string::npos)
+        << low.out;
+    const Outcome high = run(with({"--network", "l", "--highpass"}, whip));
+    EXPECT_NE(high.out.find("\nRete\tL passa-alto (parallelo al generatore), Q 3.39\nL1 in "
+                            "parallelo\t"),
+        std::string::npos)
+        << high.out;
+    // With real terminals one side only can take the shunt element: 12.5 Ω to 50 Ω, √3.
+    const Outcome hfL = run(with({"--network", "l"}, hf));
+    EXPECT_NE(
+        hfL.out.find("\nRete\tL passa-basso (parallelo al carico), Q 1.73\n"), std::string::npos)
+        << hfL.out;
+}
+
 TEST(NetworkCliTest, CompareDefaultQIsTenOrTheLeast)
 {
     const auto rows = rowsOf(run({"--compare", "50", "0", "4", "-800", "1.85"}).out);
