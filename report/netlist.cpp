@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -337,15 +338,16 @@ TextOrReason networkNetlist(
     const Terminal generator = terminal(network.Zs.re, network.Zs.im, frequencyHz);
     const Terminal load = terminal(network.ZL.re, network.ZL.im, frequencyHz);
     const std::string hertz = number(frequencyHz);
-    std::vector<std::string> values;
-    for (const calc::NetworkElement &element : network.elements)
-        values.push_back(number(calc::valueSI(element)));
-    std::vector<const std::string *> numbers {&hertz, &generator.resistance,
-        &generator.reactiveValue, &load.resistance, &load.reactiveValue};
-    for (const std::string &value : values)
-        numbers.push_back(&value);
+    std::vector<std::string> values(network.elements.size());
+    std::ranges::transform(network.elements, values.begin(),
+        [](const calc::NetworkElement &element) { return number(calc::valueSI(element)); });
+    // The values, the terminals and the highest frequency analysed must all be numbers a
+    // simulator can take.
     const std::string harmonic = number(3 * frequencyHz);
-    numbers.push_back(&harmonic);
+    std::vector<const std::string *> numbers {&hertz, &harmonic, &generator.resistance,
+        &generator.reactiveValue, &load.resistance, &load.reactiveValue};
+    std::ranges::transform(
+        values, std::back_inserter(numbers), [](const std::string &value) { return &value; });
     if (std::ranges::any_of(numbers,
             [](const std::string *value) { return !value->empty() && !isFinitePositive(*value); }))
         return Reason {std::string(input::limitMessage(calc::Limit::OutOfRange))};

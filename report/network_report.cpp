@@ -16,6 +16,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace velunor::report {
@@ -215,8 +216,10 @@ Json networkObject(const calc::Network &network, const calc::NetworkFigures &fig
     object["band_20db_mhz"] = bandJson(figures.band20dB);
     object["loaded_q"] = optionalNumber(figures.loadedQ);
     Json &harmonics = object["harmonics"] = Json::array();
-    for (const calc::HarmonicGain &h : figures.harmonics)
-        harmonics.push_back(Json {{"n", h.n}, {"gain_db", numberOrNull(h.gainDb)}});
+    std::ranges::transform(
+        figures.harmonics, std::back_inserter(harmonics), [](const calc::HarmonicGain &h) {
+            return Json {{"n", h.n}, {"gain_db", numberOrNull(h.gainDb)}};
+        });
     object["parts"] = figures.parts;
     return object;
 }
@@ -286,11 +289,14 @@ std::optional<std::string> readNetworkQ(std::string_view text, double &q)
 
 std::optional<std::string> readTopology(std::string_view text, calc::Topology &topology)
 {
-    for (const Topology t : {Topology::Seed, Topology::L, Topology::Pi, Topology::T})
-        if (text == calc::topologyName(t)) {
-            topology = t;
-            return std::nullopt;
-        }
+    constexpr std::array<Topology, 4> named {
+        Topology::Seed, Topology::L, Topology::Pi, Topology::T};
+    const auto *found
+        = std::ranges::find_if(named, [text](Topology t) { return text == calc::topologyName(t); });
+    if (found != named.end()) {
+        topology = *found;
+        return std::nullopt;
+    }
     return "Rete sconosciuta: " + quotedText(text) + "; le reti sono seed, l, pi e t.";
 }
 
@@ -309,11 +315,14 @@ std::string_view rankName(NetworkRank rank)
 
 std::optional<std::string> readRank(std::string_view text, NetworkRank &rank)
 {
-    for (const NetworkRank r : {NetworkRank::Bandwidth, NetworkRank::Harmonics, NetworkRank::Parts})
-        if (text == rankName(r)) {
-            rank = r;
-            return std::nullopt;
-        }
+    constexpr std::array<NetworkRank, 3> named {
+        NetworkRank::Bandwidth, NetworkRank::Harmonics, NetworkRank::Parts};
+    const auto *found
+        = std::ranges::find_if(named, [text](NetworkRank r) { return text == rankName(r); });
+    if (found != named.end()) {
+        rank = *found;
+        return std::nullopt;
+    }
     return "Ordine sconosciuto: " + quotedText(text)
         + "; gli ordini sono bandwidth, harmonics e parts.";
 }
@@ -544,9 +553,11 @@ std::string compareJson(const input::FieldTexts &texts, const Evaluation &evalua
         return jsonText(object);
     }
     Json &networks = object["networks"] = Json::array();
-    for (const Candidate &c : std::get<std::vector<Candidate>>(list))
-        networks.push_back(
-            c.reason ? unmadeObject(c.network, *c.reason) : networkObject(c.network, c.figures));
+    std::ranges::transform(std::get<std::vector<Candidate>>(list), std::back_inserter(networks),
+        [](const Candidate &c) {
+            return c.reason ? unmadeObject(c.network, *c.reason)
+                            : networkObject(c.network, c.figures);
+        });
     return jsonText(object);
 }
 
