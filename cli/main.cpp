@@ -194,7 +194,8 @@ std::optional<std::string> readNetworkOption(
 }
 
 // Whether the network options go together and with the rest; the message where they do not.
-std::optional<std::string> networkConflict(const NetworkOptions &n, Mode mode, bool measured)
+std::optional<std::string> networkConflict(
+    const NetworkOptions &n, Mode mode, bool measured, bool build)
 {
     using calc::Topology;
     if (!n.given)
@@ -208,6 +209,8 @@ std::optional<std::string> networkConflict(const NetworkOptions &n, Mode mode, b
     if (n.compare && (mode == Mode::Spice || mode == Mode::Sweep))
         return std::string("--compare non si usa con ")
             + (mode == Mode::Spice ? "--spice" : "--sweep");
+    if (n.compare && build)
+        return "--compare non si usa con le opzioni dei componenti reali";
     if (n.compare && n.highpass)
         return "--highpass non vale con --compare, che elenca le due varianti";
     if (n.rankText && !n.compare)
@@ -434,8 +437,8 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
-    if (const auto message
-        = networkConflict(options.network, options.mode, options.loadFile || options.sourceFile)) {
+    if (const auto message = networkConflict(options.network, options.mode,
+            options.loadFile || options.sourceFile, !options.build.ideal())) {
         exitCode = usageError(*message);
         return std::nullopt;
     }

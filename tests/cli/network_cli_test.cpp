@@ -85,6 +85,8 @@ const RefusalCase refusalCases[] = {
         "velunor-calc: --compare non si usa con --spice"},
     {"compare_with_sweep", with({"--sweep", "--compare"}, hf), 2,
         "velunor-calc: --compare non si usa con --sweep"},
+    {"compare_with_real_parts", with({"--compare", "--series", "E24"}, hf), 2,
+        "velunor-calc: --compare non si usa con le opzioni dei componenti reali"},
     {"network_with_batch", {"--batch", "--network", "pi"}, 2,
         "velunor-calc: --batch non si usa con le opzioni delle reti"},
     {"network_with_load", {"--network", "l", "--load", "a.s1p", "50", "0", "14"}, 2,
