@@ -20,14 +20,9 @@ Complex lossy(double reactance, double q)
     return {std::fabs(reactance) / q, reactance};
 }
 
-// The two-port matrix (A B; C D) of the parts between the generator's and the load's terminal.
-struct Chain
+// The two-port of the parts so far, a part added at the load's end.
+struct Chain : TwoPort
 {
-    Z a {1};
-    Z b {0};
-    Z c {0};
-    Z d {1};
-
     void series(Z z)
     {
         b += a * z;
@@ -180,6 +175,19 @@ CircuitModel modelOf(const BuiltCircuit &circuit)
     return modelOf(networkOf(circuit));
 }
 
+TwoPort twoPortAt(const CircuitModel &model, double fxMHz)
+{
+    Chain chain;
+    for (const LadderPart &part : model.parts) {
+        const Z z = toStdComplex(part.impedance(fxMHz));
+        if (part.position == Position::Series)
+            chain.series(z);
+        else
+            chain.shunt(z);
+    }
+    return chain;
+}
+
 namespace {
 
 // The impedance the generator sees, its voltage and current for one ampere into the load, and
@@ -195,15 +203,7 @@ struct Terminals
 
 Terminals terminalsAt(const CircuitModel &model, double fxMHz)
 {
-    Chain chain;
-    for (const LadderPart &part : model.parts) {
-        const Z z = toStdComplex(part.impedance(fxMHz));
-        if (part.position == Position::Series)
-            chain.series(z);
-        else
-            chain.shunt(z);
-    }
-
+    const TwoPort chain = twoPortAt(model, fxMHz);
     const Z zs = toStdComplex(model.source(fxMHz));
     const Z zl = toStdComplex(model.load(fxMHz));
     // One ampere into the load: the voltage and current at the generator's terminal follow.

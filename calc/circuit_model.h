@@ -3,6 +3,7 @@
 #include "calc/complex_ops.h"
 #include "calc/response.h"
 
+#include <complex>
 #include <functional>
 #include <limits>
 #include <string>
@@ -60,6 +61,19 @@ ImpedanceAt terminalPart(Complex atDesign, double designMHz);
 
 /// The model of a built circuit with lossless parts, as the response analyses it.
 CircuitModel modelOf(const BuiltCircuit &circuit);
+
+/// The two-port matrix (A B; C D) of a ladder's parts, from the generator's terminal (port 1) to
+/// the load's (port 2): V1 = A·V2 + B·I2, I1 = C·V2 + D·I2, I2 flowing into the load.
+struct TwoPort
+{
+    std::complex<double> a {1};
+    std::complex<double> b {0};
+    std::complex<double> c {0};
+    std::complex<double> d {1};
+};
+
+/// The parts of the model at fx MHz (> 0) as one two-port, the terminals left out.
+TwoPort twoPortAt(const CircuitModel &model, double fxMHz);
 
 /// What a circuit does at one frequency, driven by its generator.
 struct OperatingPoint
