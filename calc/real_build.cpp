@@ -47,7 +47,16 @@ double qualityOf(const RealBuild &build, ElementKind kind)
     return kind == ElementKind::Capacitor ? build.qC : build.qL;
 }
 
-// Each part's tolerance as a fraction, in the order of build.parts.
+// The k-th smallest (k from 1) of values, which it reorders.
+double kthSmallest(std::vector<double> &values, std::size_t k)
+{
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(k - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+} // namespace
+
 std::vector<double> tolerances(const RealBuild &build, const BuildOptions &options)
 {
     std::vector<double> t;
@@ -61,9 +70,7 @@ std::vector<double> tolerances(const RealBuild &build, const BuildOptions &optio
     return t;
 }
 
-// The return loss at f with each part at values[i].
-double returnLossWith(
-    CircuitModel &model, const RealBuild &build, const std::vector<double> &values)
+double returnLossWith(CircuitModel &model, const RealBuild &build, std::span<const double> values)
 {
     for (std::size_t i = 0; i < build.parts.size(); ++i) {
         const RealPart &part = build.parts[i];
@@ -71,16 +78,6 @@ double returnLossWith(
     }
     return returnLossDb(model, build.frequencyMHz);
 }
-
-// The k-th smallest (k from 1) of values, which it reorders.
-double kthSmallest(std::vector<double> &values, std::size_t k)
-{
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(k - 1);
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
-}
-
-} // namespace
 
 bool BuildOptions::ideal() const
 {
@@ -162,6 +159,22 @@ CircuitModel modelOf(const RealBuild &build)
 OperatingPoint buildOperatingPoint(const RealBuild &build)
 {
     return operatingPoint(modelOf(build), build.frequencyMHz);
+}
+
+std::vector<double> drawFactors(const RealBuild &build, const BuildOptions &options)
+{
+    std::vector<double> factors;
+    if (options.builds < 1)
+        return factors;
+    const std::vector<double> t = tolerances(build, options);
+    std::mt19937_64 engine(options.seed);
+    factors.reserve(static_cast<std::size_t>(options.builds) * build.parts.size());
+    for (int b = 0; b < options.builds; ++b)
+        for (std::size_t i = 0; i < build.parts.size(); ++i) {
+            const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+            factors.push_back(1 + t[i] * (2 * u - 1));
+        }
+    return factors;
 }
 
 std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velunor::calc {
@@ -114,6 +115,18 @@ struct ToleranceFigures
 /// 2⁻⁵³, the part = value · (1 + t · (2u − 1)) with t the tolerance of its kind / 100. Nothing
 /// for a build without parts or without a tolerance.
 std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOptions &options);
+
+/// Each part's tolerance as a fraction of its value, in the order of build.parts.
+std::vector<double> tolerances(const RealBuild &build, const BuildOptions &options);
+
+/// The return loss at the build's f with each part at values[i] (in the order of build.parts),
+/// every other part of the model as it is; model is modelOf(build), its parts changed in place.
+double returnLossWith(CircuitModel &model, const RealBuild &build, std::span<const double> values);
+
+/// The factors of the drawn builds, build after build, part after part in the order of
+/// build.parts: 1 + t·(2u − 1) from the draws drawBuilds takes, so that the drawn value of a part
+/// is its value times its factor.
+std::vector<double> drawFactors(const RealBuild &build, const BuildOptions &options);
 
 /// The return loss of every drawn build, in the order drawn, as drawBuilds computes them.
 std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options);
