@@ -194,9 +194,12 @@ RealBuild optimiseBuild(const RealBuild &nearest, const BuildOptions &options, B
     // The score of each combination: the return loss at f, or the worst over the band.
     std::vector<double> score(all.size());
     for (std::size_t c = 0; c < all.size(); ++c) {
-        score[c] = returnLossWith(model, nearest, all[c].values);
-        if (goal == BuildGoal::Band) // the model now holds this combination's values
+        if (goal == BuildGoal::Band) {
+            placeValues(model, nearest, all[c].values);
             score[c] = worstReturnLoss(model, band->lowMHz, band->highMHz);
+        } else {
+            score[c] = returnLossWith(model, nearest, all[c].values);
+        }
     }
     std::size_t best = 0;
     for (std::size_t c = 1; c < all.size(); ++c)
@@ -205,6 +208,7 @@ RealBuild optimiseBuild(const RealBuild &nearest, const BuildOptions &options, B
     if (goal != BuildGoal::Yield)
         return withChoice(nearest, candidates, all[best]);
 
+    BuildEvaluator evaluator(model, nearest);
     // The yield: the combinations from the best return loss down, each counted over the same
     // draws until it can no longer pass more builds than the best so far.
     const std::vector<double> factors = drawFactors(nearest, options);
@@ -225,7 +229,7 @@ RealBuild optimiseBuild(const RealBuild &nearest, const BuildOptions &options, B
                 break;
             for (std::size_t i = 0; i < k; ++i)
                 values[i] = all[c].values[i] * factors[b * k + i];
-            if (returnLossWith(model, nearest, values) >= 20)
+            if (evaluator.returnLoss(values) >= 20)
                 ++passes;
         }
         if (!chosen || passes > chosenPasses) {
@@ -252,7 +256,8 @@ double bestTrimValue(
     std::array<Z, 3> v;
     const std::array<double, 3> xs {0.5 * x0, x0, 2 * x0};
     for (std::size_t r = 0; r < 3; ++r) {
-        rlAt(xs[r]);
+        values[part] = valueOfReactance(kind, xs[r], f);
+        placeValues(model, build, values);
         const Z g = reflectionAt(model, f);
         m[r] = {Z(xs[r]), Z(1), -xs[r] * g};
         v[r] = g;

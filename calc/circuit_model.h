@@ -6,6 +6,7 @@
 #include <complex>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,23 @@ double reflectionOf(const CircuitModel &model, double fxMHz);
 
 /// The return loss alone at fx MHz, as operatingPoint gives it.
 double returnLossDb(const CircuitModel &model, double fxMHz);
+
+/// The generator's and the load's impedance at one frequency, formed once for many evaluations.
+struct TerminalImpedances
+{
+    Complex source;
+    Complex load;
+};
+
+/// The return loss with the i-th part of the model of impedance partImpedances[i] (one for each
+/// part) between terminals of the given impedances: bit for bit what returnLossDb gives at the
+/// frequency of those impedances with those parts in the model.
+double returnLossWithParts(const CircuitModel &model, TerminalImpedances terminals,
+    std::span<const Complex> partImpedances);
+
+/// A capacitor's (pF) or an inductor's (µH) impedance at fx MHz with quality factor q: the value
+/// of capacitorPart(value, q) or inductorPart(value, q) at fx, without making the function.
+Complex partImpedance(ElementKind kind, double value, double q, double fxMHz);
 
 /// The return loss at f and the 10 dB and 20 dB bands of any model, found as for the ideal
 /// circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never past the

@@ -70,13 +70,42 @@ std::vector<double> tolerances(const RealBuild &build, const BuildOptions &optio
     return t;
 }
 
-double returnLossWith(CircuitModel &model, const RealBuild &build, std::span<const double> values)
+void placeValues(CircuitModel &model, const RealBuild &build, std::span<const double> values)
 {
     for (std::size_t i = 0; i < build.parts.size(); ++i) {
         const RealPart &part = build.parts[i];
         place(model, part, values[i], qualityOf(build, part.kind));
     }
-    return returnLossDb(model, build.frequencyMHz);
+}
+
+BuildEvaluator::BuildEvaluator(const CircuitModel &model, const RealBuild &build)
+    : m_model(model)
+    , m_build(build)
+    , m_terminals {model.source(build.frequencyMHz), model.load(build.frequencyMHz)}
+    , m_impedances(model.parts.size())
+{
+    // A place that none of the build's parts takes keeps the model's part.
+    for (std::size_t p = 0; p < model.parts.size(); ++p)
+        if (model.parts[p].impedance)
+            m_impedances[p] = model.parts[p].impedance(build.frequencyMHz);
+    for (const RealPart &part : build.parts)
+        m_quality.push_back(qualityOf(build, part.kind));
+}
+
+double BuildEvaluator::returnLoss(std::span<const double> values)
+{
+    const double f = m_build.frequencyMHz;
+    for (std::size_t i = 0; i < m_build.parts.size(); ++i) {
+        const RealPart &part = m_build.parts[i];
+        m_impedances[part.place] = partImpedance(part.kind, values[i], m_quality[i], f);
+    }
+    return returnLossWithParts(m_model, m_terminals, m_impedances);
+}
+
+double returnLossWith(
+    const CircuitModel &model, const RealBuild &build, std::span<const double> values)
+{
+    return BuildEvaluator(model, build).returnLoss(values);
 }
 
 bool BuildOptions::ideal() const
@@ -183,7 +212,8 @@ std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions
     if (options.builds < 1)
         return losses;
     const std::vector<double> t = tolerances(build, options);
-    CircuitModel model = modelOf(build);
+    const CircuitModel model = modelOf(build);
+    BuildEvaluator evaluator(model, build);
     std::vector<double> values(build.parts.size());
     std::mt19937_64 engine(options.seed);
     losses.reserve(static_cast<std::size_t>(options.builds));
@@ -192,7 +222,7 @@ std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions
             const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
             values[i] = build.parts[i].value * (1 + t[i] * (2 * u - 1));
         }
-        losses.push_back(returnLossWith(model, build, values));
+        losses.push_back(evaluator.returnLoss(values));
     }
     return losses;
 }
@@ -218,15 +248,15 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
     figures.percentile5Db = kthSmallest(losses, (5 * n + 99) / 100);
 
     const std::vector<double> t = tolerances(build, options);
-    CircuitModel model = modelOf(build);
+    const CircuitModel model = modelOf(build);
+    BuildEvaluator evaluator(model, build);
     std::vector<double> values(build.parts.size());
     const std::size_t k = build.parts.size();
     figures.worstCornerDb = std::numeric_limits<double>::infinity();
     for (std::size_t corner = 0; corner < (std::size_t {1} << k); ++corner) {
         for (std::size_t i = 0; i < k; ++i)
             values[i] = build.parts[i].value * (1 + ((corner >> i) & 1 ? t[i] : -t[i]));
-        figures.worstCornerDb
-            = std::min(figures.worstCornerDb, returnLossWith(model, build, values));
+        figures.worstCornerDb = std::min(figures.worstCornerDb, evaluator.returnLoss(values));
     }
 
     double costliest = std::numeric_limits<double>::infinity();
@@ -236,7 +266,7 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
         double worst = std::numeric_limits<double>::infinity();
         for (const double sign : {1.0, -1.0}) {
             values[i] = build.parts[i].value * (1 + sign * t[i]);
-            worst = std::min(worst, returnLossWith(model, build, values));
+            worst = std::min(worst, evaluator.returnLoss(values));
         }
         if (worst < costliest) {
             costliest = worst;
