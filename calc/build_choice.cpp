@@ -134,48 +134,125 @@ std::vector<RealPart> partCandidates(const RealPart &part, const BuildOptions &o
     return candidates;
 }
 
-double worstReturnLoss(const CircuitModel &model, double lowMHz, double highMHz)
+namespace {
+
+constexpr int bandPoints = 401;
+
+// The band's grid: bandPoints frequencies evenly spaced on a log scale, both ends exact.
+std::vector<double> bandGrid(double lowMHz, double highMHz)
 {
-    constexpr int points = 401;
+    std::vector<double> grid(bandPoints);
     const double ratio = highMHz / lowMHz;
-    const auto at = [&](int i) {
-        return i == 0         ? lowMHz
-            : i == points - 1 ? highMHz
-                              : lowMHz * std::pow(ratio, static_cast<double>(i) / (points - 1));
-    };
-    int least = 0;
+    for (int i = 0; i < bandPoints; ++i)
+        grid[static_cast<std::size_t>(i)] = i == 0 ? lowMHz
+            : i == bandPoints - 1
+            ? highMHz
+            : lowMHz * std::pow(ratio, static_cast<double>(i) / (bandPoints - 1));
+    return grid;
+}
+
+// The least return loss over the grid, gridLoss(i) at its i-th point, refined by a golden-section
+// search between the least point's neighbours, rlAt(fx) anywhere.
+template <typename GridLoss, typename LossAt>
+double worstOver(const std::vector<double> &grid, const GridLoss &gridLoss, const LossAt &rlAt)
+{
+    std::size_t least = 0;
     double worst = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < points; ++i) {
-        const double rl = returnLossDb(model, at(i));
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const double rl = gridLoss(i);
         if (rl < worst) {
             worst = rl;
             least = i;
         }
     }
-    // Golden-section refinement of the dip between the least point's neighbours.
-    double a = at(std::max(least - 1, 0));
-    double b = at(std::min(least + 1, points - 1));
+    double a = grid[least > 0 ? least - 1 : 0];
+    double b = grid[std::min(least + 1, grid.size() - 1)];
     constexpr double golden = 0.6180339887498949;
     double c = b - golden * (b - a);
     double d = a + golden * (b - a);
-    double fc = returnLossDb(model, c);
-    double fd = returnLossDb(model, d);
+    double fc = rlAt(c);
+    double fd = rlAt(d);
     while (b - a > 1e-9 * a) {
         if (fc < fd) {
             b = d;
             d = c;
             fd = fc;
             c = b - golden * (b - a);
-            fc = returnLossDb(model, c);
+            fc = rlAt(c);
         } else {
             a = c;
             c = d;
             fc = fd;
             d = a + golden * (b - a);
-            fd = returnLossDb(model, d);
+            fd = rlAt(d);
         }
     }
     return std::min({worst, fc, fd});
+}
+
+} // namespace
+
+double worstReturnLoss(const CircuitModel &model, double lowMHz, double highMHz)
+{
+    const std::vector<double> grid = bandGrid(lowMHz, highMHz);
+    const auto rlAt = [&model](double fx) { return returnLossDb(model, fx); };
+    return worstOver(
+        grid, [&](std::size_t i) { return rlAt(grid[i]); }, rlAt);
+}
+
+std::vector<double> drawnBandWorst(
+    const RealBuild &build, const BuildOptions &options, SweepRange band)
+{
+    std::vector<double> worst;
+    if (build.parts.empty() || !(options.drawsBuilds() && options.builds >= 1))
+        return worst;
+    const CircuitModel model = modelOf(build);
+    const std::vector<double> grid = bandGrid(band.lowMHz, band.highMHz);
+    std::vector<TerminalImpedances> terminals;
+    for (const double fx : grid)
+        terminals.push_back({model.source(fx), model.load(fx)});
+    const std::vector<double> factors = drawFactors(build, options);
+    const std::size_t k = build.parts.size();
+    std::vector<double> values(k);
+    std::vector<Complex> impedances(model.parts.size());
+    const auto lossAt = [&](double fx, TerminalImpedances t) {
+        for (std::size_t i = 0; i < k; ++i) {
+            const RealPart &part = build.parts[i];
+            const double q = part.kind == ElementKind::Capacitor ? build.qC : build.qL;
+            impedances[part.place] = partImpedance(part.kind, values[i], q, fx);
+        }
+        return returnLossWithParts(model, t, impedances);
+    };
+    for (std::size_t b = 0; b < static_cast<std::size_t>(options.builds); ++b) {
+        for (std::size_t i = 0; i < k; ++i)
+            values[i] = build.parts[i].value * factors[b * k + i];
+        worst.push_back(worstOver(
+            grid, [&](std::size_t i) { return lossAt(grid[i], terminals[i]); },
+            [&](double fx) {
+                return lossAt(fx, {model.source(fx), model.load(fx)});
+            }));
+    }
+    return worst;
+}
+
+std::optional<BandToleranceFigures> drawBandBuilds(
+    const RealBuild &build, const BuildOptions &options, SweepRange band)
+{
+    std::vector<double> worst = drawnBandWorst(build, options, band);
+    if (worst.empty())
+        return std::nullopt;
+    const std::size_t n = worst.size();
+    const auto fraction = [&](double levelDb) {
+        const auto inside = std::ranges::count_if(worst, [&](double rl) { return rl >= levelDb; });
+        return static_cast<double>(inside) / static_cast<double>(n);
+    };
+    BandToleranceFigures figures;
+    figures.band = band;
+    figures.yield10dB = fraction(10);
+    figures.yield20dB = fraction(20);
+    figures.medianDb = kthSmallest(worst, (n + 1) / 2);
+    figures.percentile5Db = kthSmallest(worst, (5 * n + 99) / 100);
+    return figures;
 }
 
 RealBuild optimiseBuild(const RealBuild &nearest, const BuildOptions &options, BuildGoal goal,

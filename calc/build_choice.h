@@ -26,6 +26,25 @@ std::vector<RealPart> partCandidates(const RealPart &part, const BuildOptions &o
 /// neighbours of that least point to a relative 1e-9 in frequency.
 double worstReturnLoss(const CircuitModel &model, double lowMHz, double highMHz);
 
+/// The worst return loss over a band of each drawn build (the draws of drawBuilds), as
+/// worstReturnLoss finds it; empty without parts or a tolerance.
+std::vector<double> drawnBandWorst(
+    const RealBuild &build, const BuildOptions &options, SweepRange band);
+
+/// The tolerance figures of the drawn builds' worst return loss over a band.
+struct BandToleranceFigures
+{
+    SweepRange band;
+    double yield10dB = 0; ///< the fraction of builds whose worst RL over the band is ≥ 10 dB
+    double yield20dB = 0;
+    double medianDb = 0; ///< the ⌈N/2⌉-th smallest worst RL
+    double percentile5Db = 0; ///< the ⌈5·N/100⌉-th smallest
+};
+
+/// The figures of drawnBandWorst; nothing without parts or a tolerance.
+std::optional<BandToleranceFigures> drawBandBuilds(
+    const RealBuild &build, const BuildOptions &options, SweepRange band);
+
 /// The build among every combination of candidates that maximises the goal; the earliest
 /// combination (first part's candidates varying slowest) of equals. `nearest` is the build of
 /// nearest values (realBuild), whose parts give each part's shown value. The band goal needs a

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,7 +90,9 @@ const ChoiceCase choiceCases[] = {
         lossy(withPairs(inSeries(Series::E6)), 100, 1000, 10)},
     // Tight parts: many combinations pass every build, and the return loss at f decides.
     {"start_example_e96_tight",
-        [](const BuildOptions &o) { return seed({"50", "30", "100", "70", "1"}, o); },
+        [](const BuildOptions &o) {
+            return seed({"50", "30", "100", "70", "1"}, o);
+        },
         lossy(inSeries(Series::E96), 100, 1000, 0.2)},
     {"whip_80m_e12",
         [](const BuildOptions &o) {
@@ -271,6 +275,53 @@ TEST(TrimRange, CoversTheDrawnBuildsBestValues)
         const TrimFigures other = trimPart(nearest, o, part);
         EXPECT_LE(*chosen->rangeHigh / *chosen->rangeLow, *other.rangeHigh / *other.rangeLow);
     }
+}
+
+// The band's tolerance figures against the same draws made here, each drawn build's worst return
+// loss over the band found by a plain sweep of 20001 points.
+TEST(BandYield, TheSameDrawsWorstOverTheBandByADenseSweep)
+{
+    BuildOptions o = lossy(inSeries(Series::E24), 100, 1000, 5);
+    o.builds = 60;
+    o.seed = 7;
+    const RealBuild build = seed({"50", "30", "100", "70", "1"}, o);
+    const SweepRange band {0.97, 1.03};
+    std::mt19937_64 engine(o.seed);
+    std::vector<double> expected;
+    for (int b = 0; b < o.builds; ++b) {
+        RealBuild drawn = build;
+        for (RealPart &part : drawn.parts) {
+            const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+            part.value *= 1 + 0.05 * (2 * u - 1);
+        }
+        const CircuitModel model = modelOf(drawn);
+        double worst = HUGE_VAL;
+        for (int i = 0; i <= 20000; ++i)
+            worst = std::min(worst,
+                returnLossDb(
+                    model, band.lowMHz * std::pow(band.highMHz / band.lowMHz, i / 20000.0)));
+        expected.push_back(worst);
+    }
+    const std::vector<double> worst = drawnBandWorst(build, o, band);
+    ASSERT_EQ(worst.size(), expected.size());
+    for (std::size_t i = 0; i < worst.size(); ++i) {
+        // Never above the sweep's least point, and within 0.01 dB of it.
+        EXPECT_LE(worst[i], expected[i] + 1e-9) << i;
+        EXPECT_NEAR(worst[i], expected[i], 0.01) << i;
+    }
+    const std::optional<BandToleranceFigures> f = drawBandBuilds(build, o, band);
+    ASSERT_TRUE(f);
+    std::vector<double> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(f->medianDb, sorted[29], 0.01); // ⌈60/2⌉ = 30th
+    EXPECT_NEAR(f->percentile5Db, sorted[2], 0.01); // ⌈300/100⌉ = 3rd
+    const auto share = [&](double level) {
+        return double(std::count_if(expected.begin(), expected.end(), [&](double rl) {
+            return rl >= level;
+        })) / 60;
+    };
+    EXPECT_DOUBLE_EQ(f->yield10dB, share(10));
+    EXPECT_DOUBLE_EQ(f->yield20dB, share(20));
 }
 
 } // namespace
