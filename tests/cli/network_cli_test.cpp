@@ -270,6 +270,37 @@ TEST(NetworkCliTest, HarmonicsSweepFromHalfToFiveTimesF)
     }
 }
 
+// The real build of the chosen network: the T of Q 10 from 12.5 Ω to 50 Ω is L1 1.4210 µH,
+// C1 134.39 pF, L2 2.7991 µH; nearest in E12 on a log scale: 1.5 µH, 150 pF, 2.7 µH.
+TEST(NetworkCliTest, BuildOfTheChosenNetwork)
+{
+    const std::vector<std::string> t {"--network", "t", "--q", "10", "--series", "E12"};
+    const Outcome json = run(with(with({"--json"}, t), hf));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const Json build = Json::parse(json.out).at("build");
+    const Json &parts = build.at("parts");
+    ASSERT_EQ(parts.size(), 3u);
+    const double standard[] = {1.5, 150, 2.7};
+    const char *units[] = {"uH", "pF", "uH"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(parts[i].at("element"), "element_" + std::to_string(i + 1));
+        EXPECT_EQ(parts[i].at("standard"), standard[i]);
+        EXPECT_EQ(parts[i].at("unit"), units[i]);
+    }
+    // The sweep's build columns at f are the build's figures at f.
+    const Outcome sweep = run(with(with({"--sweep"}, t), hf));
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const auto rows = rowsOf(sweep.out);
+    EXPECT_EQ(rows.front(),
+        (std::vector<std::string> {
+            "# f_mhz", "return_loss_db", "gain_db", "build_return_loss_db", "build_gain_db"}));
+    const auto atF = std::ranges::find_if(
+        rows, [](const std::vector<std::string> &cells) { return cells[0] == "14"; });
+    ASSERT_NE(atF, rows.end());
+    EXPECT_EQ(std::stod((*atF)[3]), build.at("return_loss_db").get<double>());
+    EXPECT_EQ(std::stod((*atF)[4]), build.at("gain_db").get<double>());
+}
+
 TEST(NetworkCliTest, SeedsOwnTextsStayWithTheNetworkAfterThem)
 {
     const std::vector<std::string> start {"50", "30", "100", "70", "1"};
