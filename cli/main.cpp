@@ -7,6 +7,7 @@
 
 #include "cli/batch.h"
 #include "cli/measured_files.h"
+#include "report/build_choice_report.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -225,6 +227,68 @@ std::optional<std::string> networkConflict(
     return std::nullopt;
 }
 
+// The options of the choice of the build beyond its nearest values, of each part's stress and of
+// the Touchstone file; with none of them every output is as it always was.
+struct ChoiceTexts
+{
+    std::optional<std::string_view> goal; ///< --optimise GOAL
+    std::optional<std::string_view> trim; ///< --trim PART
+    std::optional<std::string_view> power; ///< --power W
+    std::optional<std::string_view> band; ///< --band F1:F2
+    std::optional<std::string_view> s2p; ///< --s2p FILE
+    std::optional<std::string_view> z0; ///< --z0 R
+    bool any() const { return goal || trim || power || band || s2p || z0; }
+};
+
+constexpr std::array<std::string_view, 6> choiceOptionNames {
+    "--optimise", "--trim", "--power", "--band", "--s2p", "--z0"};
+
+// Reads one choice option; the message where it is refused.
+std::optional<std::string> readChoiceOption(std::string_view name, std::string_view value,
+    ChoiceTexts &texts, report::ChoiceOptions &choice, double &z0)
+{
+    std::optional<std::string_view> &text = name == "--optimise" ? texts.goal
+        : name == "--trim"                                       ? texts.trim
+        : name == "--power"                                      ? texts.power
+        : name == "--band"                                       ? texts.band
+        : name == "--s2p"                                        ? texts.s2p
+                                                                 : texts.z0;
+    if (text)
+        return std::string(name) + " si può dare una volta sola";
+    text = value;
+    if (name == "--optimise") {
+        if (value.empty())
+            return std::string("L'obiettivo della scelta dei valori deve essere rl, yield o band; "
+                               "\"\" non lo è.");
+        return report::readGoal(value, choice.goal);
+    }
+    if (name == "--trim") {
+        report::TrimChoice trim;
+        if (auto message = report::readTrim(value, trim))
+            return message;
+        choice.trim = trim;
+        return std::nullopt;
+    }
+    if (name == "--power") {
+        double watts = 0;
+        if (auto message = report::readPower(value, watts))
+            return message;
+        choice.powerW = watts;
+        return std::nullopt;
+    }
+    if (name == "--band") {
+        calc::SweepRange band;
+        if (auto message = report::readBand(value, band))
+            return message;
+        choice.band = band;
+        return std::nullopt;
+    }
+    if (name == "--s2p")
+        return value.empty() ? std::optional<std::string>("--s2p vuole il nome di un file")
+                             : std::nullopt;
+    return report::readReference(value, z0);
+}
+
 struct Options
 {
     Mode mode = Mode::Summary;
@@ -234,7 +298,39 @@ struct Options
     std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
     NetworkOptions network;
+    ChoiceTexts choiceTexts;
+    report::ChoiceOptions choice;
+    double z0 = 50; ///< --z0 R, the reference of --s2p
 };
+
+// Whether the choice options go together and with the rest; the message where they do not.
+std::optional<std::string> choiceConflict(const Options &o)
+{
+    const ChoiceTexts &c = o.choiceTexts;
+    if (!c.any())
+        return std::nullopt;
+    if (o.mode == Mode::Batch)
+        return "--batch non si usa con --optimise, --trim, --power, --band, --s2p né --z0";
+    if (o.loadFile || o.sourceFile)
+        return "--load e --source non si usano con --optimise, --trim, --power, --band, --s2p "
+               "né --z0";
+    if (o.network.compare)
+        return "--compare non si usa con --optimise, --trim, --power, --band, --s2p né --z0";
+    if ((c.trim || c.power) && (o.mode == Mode::Spice || o.mode == Mode::Sweep))
+        return std::string(c.trim ? "--trim" : "--power") + " non si usa con "
+            + (o.mode == Mode::Spice ? "--spice" : "--sweep")
+            + ": vale con il riepilogo e con --json";
+    if (o.choice.goal == calc::BuildGoal::Band && !c.band)
+        return "--optimise band vuole la banda: --band F1:F2 (MHz)";
+    if (o.choice.goal == calc::BuildGoal::Yield && !o.build.drawsBuilds())
+        return "--optimise yield vuole una tolleranza: --tolerance-c o --tolerance-l";
+    if (c.band && o.choice.goal != calc::BuildGoal::Band && !c.s2p && !o.build.drawsBuilds())
+        return "--band vale con --optimise band, con --s2p o con una tolleranza (la resa "
+               "sulla banda)";
+    if (c.z0 && !c.s2p)
+        return "--z0 vale solo con --s2p";
+    return std::nullopt;
+}
 
 // The options of the real build that take a value, "--ql 100" or "--ql=100".
 constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
@@ -385,6 +481,23 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             }
             continue;
         }
+        if (std::ranges::find(choiceOptionNames, name) != choiceOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (const auto message
+                = readChoiceOption(name, value, options.choiceTexts, options.choice, options.z0)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
+            continue;
+        }
         if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
             std::string_view value;
             if (name.size() < argument.size()) {
@@ -442,6 +555,10 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError(*message);
         return std::nullopt;
     }
+    if (const auto message = choiceConflict(options)) {
+        exitCode = usageError(*message);
+        return std::nullopt;
+    }
     if (options.network.highpass)
         options.network.choice.variant = calc::Variant::HighPass;
     if (options.jobs && options.mode != Mode::Batch) {
@@ -476,7 +593,8 @@ int runNetwork(const Options &options, const input::FieldTexts &texts)
         const report::Evaluation evaluation = report::evaluate(texts);
         bool made = false;
         write(n.compare ? report::compareJson(texts, evaluation, n.choice.q, n.rank, made)
-                        : report::networkJson(texts, evaluation, n.choice, options.build, made));
+                        : report::networkJson(
+                            texts, evaluation, n.choice, options.build, made, options.choice));
         if (made)
             return finish(Shown);
         if (!evaluation.designed()) {
@@ -492,12 +610,86 @@ int runNetwork(const Options &options, const input::FieldTexts &texts)
         return printTextOrReason(report::compareText(texts, n.choice.q, n.rank));
     switch (options.mode) {
     case Mode::Spice:
-        return printTextOrReason(report::networkNetlist(texts, n.choice, options.build));
+        return printTextOrReason(
+            report::networkNetlist(texts, n.choice, options.build, options.choice));
     case Mode::Sweep:
-        return printTextOrReason(report::networkSweep(texts, n.choice, options.build, n.harmonics));
+        return printTextOrReason(
+            report::networkSweep(texts, n.choice, options.build, n.harmonics, options.choice));
     default:
-        return printTextOrReason(report::networkSummary(texts, n.choice, options.build));
+        return printTextOrReason(
+            report::networkSummary(texts, n.choice, options.build, options.choice));
     }
+}
+
+// Why a file cannot be written, as the message says it.
+std::string_view writeErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "la cartella non esiste";
+    case ENOTDIR:
+        return "una parte del percorso non è una cartella";
+    case EISDIR:
+        return "è una cartella, non un file";
+    case EACCES:
+    case EPERM:
+        return "permesso di scrittura negato";
+    case EROFS:
+        return "il file system è di sola lettura";
+    case ENOSPC:
+        return "il disco è pieno";
+    default:
+        return "errore di scrittura";
+    }
+}
+
+// Writes the whole text to the file at path; the message that says why it could not.
+std::optional<std::string> writeFile(std::string_view path, std::string_view text)
+{
+    const std::string name(path);
+    errno = 0;
+    std::FILE *file = std::fopen(name.c_str(), "wb");
+    if (!file)
+        return std::string(writeErrorText(errno));
+    errno = 0;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!whole || !closed)
+        return std::string(writeErrorText(error != 0 ? error : errno));
+    return std::nullopt;
+}
+
+// The checks of the choices against the design, and the Touchstone file, before any output: a
+// part the build does not have or a band without f is refused (1); a file that cannot be
+// written is an error (2). Nothing where the run goes on.
+std::optional<int> prepareChoice(const Options &options, const input::FieldTexts &texts)
+{
+    if (!options.choiceTexts.any())
+        return std::nullopt;
+    const report::Evaluation evaluation = report::evaluate(texts);
+    const report::NetworkChoice network
+        = options.network.given ? options.network.choice : report::NetworkChoice {};
+    if (const auto message
+        = report::choiceRefusal(evaluation, network, options.build, options.choice)) {
+        printError(*message);
+        return finish(Refused);
+    }
+    if (!options.choiceTexts.s2p)
+        return std::nullopt;
+    const report::TextOrReason file
+        = report::networkTouchstone(texts, network, options.build, options.choice, options.z0);
+    if (const auto *reason = std::get_if<report::Reason>(&file)) {
+        printError(reason->message);
+        return finish(Refused);
+    }
+    const std::string_view path = *options.choiceTexts.s2p;
+    if (const auto why = writeFile(path, std::get<std::string>(file))) {
+        printError(std::string(program) + ": non posso scrivere il file Touchstone \""
+            + std::string(path) + "\": " + *why);
+        return finish(Usage);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -523,19 +715,23 @@ int main(int argc, char **argv)
             if (options->mode == Mode::Json) {
                 report::Evaluation refused;
                 refused.message = measured.message;
-                write(report::json(
-                    texts, refused, report::DesignOptions {options->build, measured.terminals}));
+                write(report::json(texts, refused,
+                    report::DesignOptions {options->build, measured.terminals, {}}));
             }
             printError(measured.message);
             return finish(measured.exitCode);
         }
     }
 
+    if (options->mode != Mode::Help && options->mode != Mode::Version)
+        if (const std::optional<int> code = prepareChoice(*options, texts))
+            return *code;
+
     if (options->network.given && options->mode != Mode::Help && options->mode != Mode::Version)
         return runNetwork(*options, texts);
 
     // The real build takes a measured generator or load from its file at every frequency.
-    const report::DesignOptions design {options->build, measured.terminals};
+    const report::DesignOptions design {options->build, measured.terminals, options->choice};
     switch (options->mode) {
     case Mode::Help:
         write(helpText);
