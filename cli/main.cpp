@@ -103,6 +103,28 @@ uguali quella con l'elemento in parallelo al lato del carico. Le cifre: la perdi
 ritorno a F, le bande a 3, 10 e 20 dB, il Q caricato (F diviso la larghezza a 3 dB), il
 guadagno di trasduttore a 2f, 3f, 4f e 5f, il numero di componenti.
 
+Scelta della realizzazione (senza di esse ogni uscita resta com'è; per il progetto e per
+ogni --network, non con --batch, --load, --source né --compare):
+  --optimise OBIETTIVO  sceglie per ogni componente fra i quattro valori della serie più
+                     vicini (e con --pairs la coppia) la combinazione migliore per rl (la
+                     perdita di ritorno a F), yield (la resa a 20 dB, vuole una tolleranza)
+                     o band (la perdita di ritorno peggiore su --band); mostra accanto la
+                     realizzazione dei valori più vicini
+  --band F1:F2       una banda in MHz che contiene F: per --optimise band e --s2p, e con
+                     una tolleranza la resa sulla banda (la perdita di ritorno peggiore di
+                     ogni realizzazione estratta)
+  --trim PARTE       il componente da regolare (c_generator, l, c_load, generator_side,
+                     load_side, element_1... o auto): il valore per la perdita di ritorno
+                     migliore a F e, con una tolleranza, l'intervallo che riporta il 95 %
+                     delle realizzazioni al loro ottimo; non con --spice né --sweep
+  --power W          la potenza disponibile del generatore (W): tensione di picco,
+                     corrente efficace e dissipazione di ogni componente a F, e la potenza
+                     al carico; non con --spice né --sweep
+  --s2p FILE         scrive nel FILE la rete come doppio bipolo Touchstone 1.1 (porta 1 al
+                     generatore), ideale o con i componenti reali, alle frequenze di --sweep
+                     o su --band
+  --z0 R             la resistenza di riferimento di --s2p in ohm (50)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -115,7 +137,9 @@ Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 s
 un progetto, 1 se almeno una è rifiutata o fuori dai limiti (le righe sono scritte tutte),
 2 se un FILE non si può leggere (prima di scrivere qualsiasi riga) o per un errore di
 scrittura. Un Q sotto il minimo della rete è un dato rifiutato (1); un Q che non è un
-numero maggiore di zero, un uso errato (2).
+numero maggiore di zero, un uso errato (2). Un componente di --trim che la realizzazione
+non ha o una banda che non contiene F sono dati rifiutati (1); un file di --s2p che non si
+può scrivere è un errore di scrittura (2).
 )";
 
 void printError(std::string_view message)
