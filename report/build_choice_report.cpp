@@ -311,7 +311,7 @@ TextOrReason choiceLines(const BuildFigures &nearest, const calc::BuildOptions &
     const std::variant<ChoiceFigures, Reason> made = choiceFigures(nearest, options, choice);
     if (const auto *reason = std::get_if<Reason>(&made))
         return *reason;
-    const ChoiceFigures &figures = std::get<ChoiceFigures>(made);
+    const auto &figures = std::get<ChoiceFigures>(made);
     std::string out;
     if (showBuild) {
         out += buildLines(figures.chosen);
@@ -356,7 +356,7 @@ void addChoiceJson(Json &object, const BuildFigures &nearest, const calc::BuildO
         object["build"] = Json {{"reason", reason->message}};
         return;
     }
-    const ChoiceFigures &figures = std::get<ChoiceFigures>(made);
+    const auto &figures = std::get<ChoiceFigures>(made);
     if (showBuild) {
         Json build = buildJson(figures.chosen, options);
         if (choice.goal != calc::BuildGoal::Nearest) {

@@ -236,7 +236,7 @@ TEST(ChoiceCliTest, StressOfTheHfOutputHasEveryPartInLadderOrder)
     ASSERT_EQ(r.status, 0) << r.err;
     const Json object = Json::parse(r.out);
     EXPECT_FALSE(object.contains("build")); // ideal parts and no goal: no build object
-    const Json stress = object.at("stress");
+    const Json &stress = object.at("stress");
     EXPECT_EQ(stress.at("available_w"), 100);
     EXPECT_NEAR(stress.at("load_w").get<double>(), 100, 1e-6);
     std::vector<std::string> elements;
