@@ -29,6 +29,10 @@ struct CircuitModel
     /// Where the model is known, MHz (a measured load's range): the analysis keeps within it.
     double lowestMHz = 0;
     double highestMHz = std::numeric_limits<double>::infinity();
+    /// The frequencies where a part is known only by its points, MHz, increasing (a measured
+    /// file's): between them it is interpolated, so the curve may turn at any of them. The band
+    /// walk and the sampling look at each one.
+    std::vector<double> knotsMHz;
 };
 
 /// A capacitor of pF with quality factor q (> 0): the reactance −10⁶/(2·PI·fx·pF) and a series
