@@ -69,8 +69,9 @@ Squares squaresAt(const CircuitModel &model, double fxMHz)
 }
 
 // The edge of one band on one side of f: the last frequency inside (RL ≥ level) found, or
-// nothing where the band reaches past the walk. The walk brackets it, the edge search of the
-// ideal circuit closes in on it.
+// nothing where the band reaches past the walk. The walk brackets it, stepping to every knot of
+// the model on its way as well as to each grid point, so that it never steps over a point of a
+// measured file below the level; the edge search of the ideal circuit closes in on it.
 std::optional<double> edgeOf(
     const CircuitModel &model, double f, const BandLevel &level, int direction, double limitMHz)
 {
@@ -79,6 +80,17 @@ std::optional<double> edgeOf(
     double in = f;
     Squares atBefore = reflection(f);
     Squares atIn = atBefore;
+    // The knots past f, in the walk's order: from `knot` on, up or down.
+    const std::vector<double> &knots = model.knotsMHz;
+    std::ptrdiff_t knot = direction > 0
+        ? std::upper_bound(knots.begin(), knots.end(), f) - knots.begin()
+        : std::lower_bound(knots.begin(), knots.end(), f) - knots.begin() - 1;
+    const auto knotBefore = [&](double out) {
+        if (knot < 0 || knot >= std::ssize(knots))
+            return false;
+        const double k = knots[static_cast<std::size_t>(knot)];
+        return direction > 0 ? k < out : k > out;
+    };
     for (int step = 1; step <= octaveLimit * stepsPerOctave; ++step) {
         double out = f * std::exp2(direction * static_cast<double>(step) / stepsPerOctave);
         const bool pastLimit = direction > 0 ? out >= limitMHz : out <= limitMHz;
@@ -86,6 +98,17 @@ std::optional<double> edgeOf(
             out = limitMHz;
         if (!(out > 0) || !std::isfinite(out))
             return std::nullopt;
+        for (; knotBefore(out); knot += direction) {
+            const double k = knots[static_cast<std::size_t>(knot)];
+            const Squares atKnot = reflection(k);
+            if (!inside(atKnot, level.gammaSquared))
+                return searchEdge(
+                    EdgeSearch(level, before, atBefore, in, atIn, k, atKnot), reflection);
+            before = in;
+            atBefore = atIn;
+            in = k;
+            atIn = atKnot;
+        }
         const Squares atOut = reflection(out);
         if (!inside(atOut, level.gammaSquared))
             return searchEdge(

@@ -134,6 +134,7 @@ CircuitModel modelOf(const RealBuild &build)
     model.load = build.load ? build.load : terminalPart(build.ZL, build.frequencyMHz);
     model.lowestMHz = build.lowestMHz;
     model.highestMHz = build.highestMHz;
+    model.knotsMHz = build.knotsMHz;
     for (const RealPart &part : build.parts)
         place(model, part.role, part.kind, part.value, qualityOf(build, part.kind));
     return model;

@@ -33,7 +33,7 @@ bool readSide(std::string_view path, double fMHz, Field re, Field im, MeasuredRu
     constexpr double unknown = std::numeric_limits<double>::quiet_NaN();
     terminal = report::MeasuredTerminal {std::string(path), file->points.size(), file->lowestMHz(),
         file->highestMHz(), z.ok ? z.impedance : calc::Complex {unknown, unknown},
-        touchstone::impedanceFunction(file)};
+        touchstone::impedanceFunction(file), touchstone::frequenciesOf(*file)};
     if (!z.ok) {
         run.message = z.message;
         return false;

@@ -125,4 +125,13 @@ calc::ImpedanceAt impedanceFunction(std::shared_ptr<const OnePort> file)
     return [file = std::move(file)](double fxMHz) { return impedanceAt(*file, fxMHz); };
 }
 
+std::vector<double> frequenciesOf(const OnePort &file)
+{
+    std::vector<double> frequencies;
+    frequencies.reserve(file.points.size());
+    for (const Point &point : file.points)
+        frequencies.push_back(point.frequencyMHz);
+    return frequencies;
+}
+
 } // namespace velunor::touchstone

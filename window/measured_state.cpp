@@ -48,7 +48,7 @@ void useSide(const std::shared_ptr<const touchstone::OnePort> &file, const SideN
     const double fMHz = input::ReadLeadingNumber(fText);
     terminal = report::MeasuredTerminal {file->name, file->points.size(), file->lowestMHz(),
         file->highestMHz(), touchstone::impedanceAt(*file, fMHz),
-        touchstone::impedanceFunction(file)};
+        touchstone::impedanceFunction(file), touchstone::frequenciesOf(*file)};
 }
 
 } // namespace

@@ -832,10 +832,11 @@ void ResponseWindowTest::measuredLoadKeepsThePanel()
     openOn(*m_window, startExample);
     // A load measured from 0.9 to 1.1 MHz that is 100 + j70 ohm at every frequency.
     velunor::report::MeasuredTerminals terminals;
-    terminals.load
-        = velunor::report::MeasuredTerminal {"carico.s1p", 3, 0.9, 1.1, {100, 70}, [](double) {
-                                                 return velunor::calc::Complex {100, 70};
-                                             }};
+    terminals.load = velunor::report::MeasuredTerminal {"carico.s1p", 3, 0.9, 1.1, {100, 70},
+        [](double) {
+            return velunor::calc::Complex {100, 70};
+        },
+        {0.9, 1.0, 1.1}};
     const velunor::calc::BuiltCircuit circuit
         = std::get<velunor::calc::BuiltCircuit>(velunor::report::buildableCircuit(
             velunor::report::evaluate({"50", "30", "100", "70", "1"})));
