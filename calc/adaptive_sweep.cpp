@@ -38,7 +38,7 @@ ResponsePoint peakBetween(const ReturnLossAt &returnLoss, double low, double hig
     double d = a + inverseGolden * (b - a);
     double rc = returnLoss(std::exp(c));
     double rd = returnLoss(std::exp(d));
-    for (int step = 0; step < 200 && (b - a) > 1e-12; ++step) {
+    for (int step = 0; step < 200 && (b - a) > 1e-15 * std::max(1.0, std::fabs(b)); ++step) {
         if (compared(rc, ceiling) >= compared(rd, ceiling)) {
             b = d;
             d = c;
@@ -100,12 +100,6 @@ Response refineBandEdges(const ReturnLossAt &returnLoss, const Response &respons
     refine(returnLoss, refined.band10dB, 10.0);
     refine(returnLoss, refined.band20dB, 20.0);
     return refined;
-}
-
-Response refinedResponse(const BuiltCircuit &circuit)
-{
-    return refineBandEdges(
-        [&circuit](double fx) { return returnLossDb(circuit, fx); }, analyseResponse(circuit));
 }
 
 namespace {
@@ -338,13 +332,6 @@ std::vector<double> specialFrequencies(double designMHz, const Response &respons
             special.push_back(*band->highMHz);
     }
     return special;
-}
-
-std::vector<ResponsePoint> adaptiveResponse(const BuiltCircuit &circuit, const Response &response)
-{
-    const std::vector<double> special = specialFrequencies(circuit.frequencyMHz, response);
-    return adaptiveSweep(
-        [&circuit](double fx) { return returnLossDb(circuit, fx); }, response.range, special);
 }
 
 Response refinedModelResponse(const CircuitModel &model, double designMHz)

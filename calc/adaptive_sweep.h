@@ -39,7 +39,7 @@ struct SamplingLimits
 /// interval then split at its geometric middle while a straight line misses the curve there by
 /// more than limits.toleranceDb. Every frequency of `always` inside the range (the design
 /// frequency, the band edges) is a point, and so is the curve's own dip: the highest return
-/// loss, found to a relative 1e-12 between the neighbours of the best sampled point, and the
+/// loss, found to a relative 1e-15 between the neighbours of the best sampled point, and the
 /// edges of its own 10 dB and 20 dB bands where it reaches them, closed in on from it to a
 /// relative 1e-13; the intervals beside each are refined as the others are. Sorted by frequency,
 /// each frequency once, first and last at the ends of range. Empty for a range that is not
@@ -60,15 +60,8 @@ std::vector<ResponsePoint> adaptiveModelSweep(const CircuitModel &model, SweepRa
 /// found inside the band.
 Response refineBandEdges(const ReturnLossAt &returnLoss, const Response &response);
 
-/// The analysis of a built circuit with its band edges refined.
-Response refinedResponse(const BuiltCircuit &circuit);
-
 /// The frequencies an analysis says the curve must show: f and each band edge that is known.
 std::vector<double> specialFrequencies(double designMHz, const Response &response);
-
-/// The adaptive sampling of a built circuit over the range of its analysis, with f and the band
-/// edges among the points.
-std::vector<ResponsePoint> adaptiveResponse(const BuiltCircuit &circuit, const Response &response);
 
 /// The analysis of any circuit model at designMHz, its band edges refined.
 Response refinedModelResponse(const CircuitModel &model, double designMHz);

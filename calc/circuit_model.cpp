@@ -327,21 +327,4 @@ Response analyseModel(const CircuitModel &model, double designMHz)
     return response;
 }
 
-std::vector<ResponsePoint> sweepModel(const CircuitModel &model, SweepRange range, int points)
-{
-    std::vector<ResponsePoint> sweep;
-    if (points < 1 || !(range.lowMHz > 0) || !(range.highMHz >= range.lowMHz)
-        || !std::isfinite(range.highMHz))
-        return sweep;
-    sweep.reserve(static_cast<std::size_t>(points));
-    const double ratio = range.highMHz / range.lowMHz;
-    for (int i = 0; i < points; ++i) {
-        const double fx = i == 0 ? range.lowMHz
-            : i == points - 1    ? range.highMHz
-                                 : range.lowMHz * std::pow(ratio, double(i) / (points - 1));
-        sweep.push_back({fx, returnLossDb(model, fx)});
-    }
-    return sweep;
-}
-
 } // namespace velunor::calc

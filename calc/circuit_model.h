@@ -89,8 +89,4 @@ double returnLossDb(const CircuitModel &model, double fxMHz);
 /// gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
 
-/// The return loss at `points` frequencies spaced evenly on a log scale over range, as
-/// sweepResponse; empty for points < 1 or a range that is not 0 < low <= high.
-std::vector<ResponsePoint> sweepModel(const CircuitModel &model, SweepRange range, int points);
-
 } // namespace velunor::calc

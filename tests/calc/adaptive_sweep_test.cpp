@@ -46,6 +46,13 @@ calc::BuiltCircuit circuitOf(const input::FieldTexts &texts)
     return std::get<calc::BuiltCircuit>(report::buildableCircuit(report::evaluate(texts)));
 }
 
+// The analysis the response window and velunor-calc give a typed design: its model's, edges
+// refined.
+calc::Response refined(const calc::BuiltCircuit &circuit)
+{
+    return calc::refinedModelResponse(calc::modelOf(circuit), circuit.frequencyMHz);
+}
+
 // The curve as the points draw it: straight lines on the log axis between neighbours.
 double interpolated(const std::vector<calc::ResponsePoint> &points, double f, double ceiling)
 {
@@ -76,8 +83,9 @@ class AdaptiveAgainstDense : public testing::TestWithParam<Design>
 TEST_P(AdaptiveAgainstDense, MissesNoDipNoBandAndHoldsTheSpecialFrequencies)
 {
     const calc::BuiltCircuit circuit = circuitOf(GetParam().texts);
-    const calc::Response response = calc::refinedResponse(circuit);
-    const std::vector<calc::ResponsePoint> points = calc::adaptiveResponse(circuit, response);
+    const calc::Response response = refined(circuit);
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(calc::modelOf(circuit), circuit.frequencyMHz, response);
     ASSERT_GE(points.size(), 100u);
     EXPECT_EQ(points.front().frequencyMHz, response.range.lowMHz);
     EXPECT_EQ(points.back().frequencyMHz, response.range.highMHz);
@@ -144,7 +152,7 @@ class RefinedEdges : public testing::TestWithParam<EdgeCase>
 TEST_P(RefinedEdges, AgreeWithBisection)
 {
     const EdgeCase &c = GetParam();
-    const calc::Response r = calc::refinedResponse(circuitOf(c.texts));
+    const calc::Response r = refined(circuitOf(c.texts));
     ASSERT_TRUE(r.band10dB && r.band20dB);
     const auto near = [](std::optional<double> edge, double expected) {
         ASSERT_TRUE(edge);
@@ -167,15 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Designs, RefinedEdges,
 
 TEST(BandFigures, WidthsAndLoadedQ)
 {
-    const calc::Response r = calc::refinedResponse(circuitOf({"50", "0", "0.5", "500", "14.2"}));
+    const calc::Response r = refined(circuitOf({"50", "0", "0.5", "500", "14.2"}));
     // numpy: 9373.830415603024 Hz and 2826.3144340687772 Hz; Q = 14.2 MHz / 9373.83 Hz.
     EXPECT_NEAR(*calc::bandWidthHz(r.band10dB), 9373.830415603024, 1e-4);
     EXPECT_NEAR(*calc::bandWidthHz(r.band20dB), 2826.3144340687772, 1e-4);
     EXPECT_NEAR(*calc::loadedQ(14.2, r), 1514.8556534971733, 1e-5);
-    const calc::Response none = calc::refinedResponse(circuitOf({"1e-6", "0", "1e6", "0", "10"}));
+    const calc::Response none = refined(circuitOf({"1e-6", "0", "1e6", "0", "10"}));
     EXPECT_FALSE(calc::bandWidthHz(none.band10dB));
     EXPECT_FALSE(calc::loadedQ(10, none));
-    const calc::Response oneSided = calc::refinedResponse(circuitOf({"50", "0", "60", "0", "1"}));
+    const calc::Response oneSided = refined(circuitOf({"50", "0", "60", "0", "1"}));
     EXPECT_FALSE(calc::bandWidthHz(oneSided.band10dB));
     EXPECT_TRUE(calc::bandWidthHz(oneSided.band20dB));
 }
@@ -224,9 +232,10 @@ TEST(AdaptiveSweep, NoBandStaysPlain)
 TEST(AdaptiveSweep, FindsTheDipFiveDigitsMoved)
 {
     const calc::BuiltCircuit circuit = circuitOf({"1e-6", "0", "1e6", "0", "10"});
-    const calc::Response response = calc::refinedResponse(circuit);
+    const calc::Response response = refined(circuit);
     EXPECT_FALSE(response.band10dB);
-    const std::vector<calc::ResponsePoint> points = calc::adaptiveResponse(circuit, response);
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(calc::modelOf(circuit), circuit.frequencyMHz, response);
     const auto best = std::ranges::max_element(points, {}, &calc::ResponsePoint::returnLossDb);
     EXPECT_NEAR(best->frequencyMHz, 10.00031059196, 1e-9);
     EXPECT_GT(best->returnLossDb, 140.0);

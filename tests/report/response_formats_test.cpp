@@ -145,11 +145,13 @@ TEST(AdaptiveSweepTable, RealBuildAtThePointsOfBothCurves)
     const auto best = std::ranges::max_element(rows, {}, [](const auto &r) { return r[2]; });
     const velunor::calc::BuiltCircuit circuit
         = velunor::test::builtCircuitOf({"50", "30", "100", "70", "1"});
+    const velunor::calc::CircuitModel build
+        = velunor::calc::modelOf(velunor::calc::realBuild(circuit, options));
     double denseBest = 0;
-    for (const velunor::calc::ResponsePoint &p : velunor::calc::sweepModel(
-             velunor::calc::modelOf(velunor::calc::realBuild(circuit, options)),
-             {rows.front()[0], rows.back()[0]}, 100001))
-        denseBest = std::max(denseBest, p.returnLossDb);
+    const double ratio = rows.back()[0] / rows.front()[0];
+    for (int i = 0; i <= 100000; ++i)
+        denseBest = std::max(denseBest,
+            velunor::calc::returnLossDb(build, rows.front()[0] * std::pow(ratio, i / 100000.0)));
     EXPECT_GT(denseBest, 30.0);
     EXPECT_GE((*best)[2], denseBest - 0.01);
 }

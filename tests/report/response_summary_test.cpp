@@ -176,8 +176,9 @@ TEST_P(Summary, StatesEdgesWidthsAndQ)
 {
     const SummaryCase &c = GetParam();
     const calc::BuiltCircuit circuit = test::builtCircuitOf(c.texts);
-    EXPECT_EQ(
-        report::responseSummary(circuit.frequencyMHz, calc::refinedResponse(circuit)), c.summary);
+    EXPECT_EQ(report::responseSummary(circuit.frequencyMHz,
+                  calc::refinedModelResponse(calc::modelOf(circuit), circuit.frequencyMHz)),
+        c.summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, Summary,
@@ -237,8 +238,8 @@ TEST(DesignName, NamesTheFiveInputs)
 TEST(Figures, OneRowPerFigure)
 {
     const calc::BuiltCircuit circuit = test::builtCircuitOf({"50", "0", "0.5", "500", "14.2"});
-    const std::vector<report::FigureRow> rows
-        = report::responseFigures(14.2, calc::refinedResponse(circuit));
+    const std::vector<report::FigureRow> rows = report::responseFigures(
+        14.2, calc::refinedModelResponse(calc::modelOf(circuit), circuit.frequencyMHz));
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0].value, "14.2 MHz");
     EXPECT_EQ(rows[1].value, "47.32 dB");
