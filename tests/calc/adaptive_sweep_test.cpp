@@ -4,6 +4,7 @@
 // The band edges closed in on are checked against edges found by plain bisection in numpy.
 
 #include "calc/adaptive_sweep.h"
+#include "calc/real_build.h"
 #include "report/design_report.h"
 #include "report/evaluation.h"
 
@@ -249,6 +250,99 @@ TEST(AdaptiveSweep, EmptyForNoRange)
     EXPECT_TRUE(calc::adaptiveSweep(flat, {1, HUGE_VAL}, {}).empty());
     const std::vector<calc::ResponsePoint> one = calc::adaptiveSweep(flat, {1, 1}, {});
     ASSERT_EQ(one.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace velunor;
+
+// The straight line between a curve's points at f, as the plot draws it (log axis).
+double drawnAt(const std::vector<calc::ResponsePoint> &points, double f)
+{
+    return interpolated(points, f, 150);
+}
+
+// A resonance far narrower than the starting points' spacing, seen first by the search for the
+// highest return loss alone: the curve is then refined around it as anywhere else, so that the
+// lines between the points stay within the tolerance of it, and its own 10 dB and 20 dB edges
+// (a Lorentzian: |detuning| = 1/3 and 0.1005…/1 of the share reflected) are points.
+TEST(AdaptiveSweep, RefinesAroundTheDipItFinds)
+{
+    constexpr double f0 = 10.0123;
+    constexpr double q = 3000;
+    const calc::ReturnLossAt model = [&](double f) {
+        const double detuning = q * (f / f0 - f0 / f);
+        // Reflected share x²/(1 + x²) of a matched single resonance, floored at 1e-12.
+        const double reflected = std::max(detuning * detuning / (1 + detuning * detuning), 1e-12);
+        return -10 * std::log10(reflected);
+    };
+    const std::vector<calc::ResponsePoint> points = calc::adaptiveSweep(model, {5, 20}, {});
+    double worst = 0;
+    for (int i = 0; i <= 100000; ++i) {
+        const double f = 10.005 * std::pow(10.02 / 10.005, i / 100000.0);
+        const double truth = std::min(model(f), 150.0);
+        if (truth < 60)
+            worst = std::max(worst, std::fabs(drawnAt(points, f) - truth));
+    }
+    EXPECT_LT(worst, 0.06);
+    // x = q·(f/f0 − f0/f) = ±1/3 at 10 dB, ±√(0.01/0.99) at 20 dB: f = f0·(x/2q + √((x/2q)² + 1)).
+    for (const double x : {1.0 / 3, -1.0 / 3, 0.10050378152592121, -0.10050378152592121}) {
+        const double u = x / (2 * q);
+        const double edge = f0 * (u + std::sqrt(u * u + 1));
+        EXPECT_TRUE(std::ranges::any_of(points, [edge](const calc::ResponsePoint &p) {
+            return std::fabs(p.frequencyMHz - edge) <= 1e-11 * edge;
+        })) << edge;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace velunor;
+
+// Every split is at the geometric middle of its interval, the middle on the log axis the curve
+// is drawn on: over six decades of a flat curve, the 129 starting points and one middle between
+// each two of them.
+TEST(AdaptiveSweep, SplitsAtTheGeometricMiddle)
+{
+    const calc::ReturnLossAt flat = [](double) { return 7.0; };
+    const std::vector<calc::ResponsePoint> points = calc::adaptiveSweep(flat, {1, 1e6}, {});
+    ASSERT_EQ(points.size(), 257u);
+    for (std::size_t i = 1; i + 1 < points.size(); i += 2) {
+        const double a = points[i - 1].frequencyMHz;
+        const double b = points[i + 1].frequencyMHz;
+        EXPECT_NEAR(points[i].frequencyMHz, std::sqrt(a * b), 1e-13 * b) << i;
+    }
+}
+
+// Curves sampled together share one list of frequencies holding each curve's own f and band
+// edges: here the start example as calculated and as built from E24 parts, whose bands differ.
+TEST(AdaptiveSweep, SharedFrequenciesHoldEveryCurvesEdges)
+{
+    const calc::BuiltCircuit circuit = circuitOf({"50", "30", "100", "70", "1"});
+    calc::BuildOptions options;
+    options.seriesC = calc::Series::E24;
+    options.seriesL = calc::Series::E24;
+    const std::vector<calc::CircuitModel> models {
+        calc::modelOf(circuit), calc::modelOf(calc::realBuild(circuit, options))};
+    const calc::Response ideal = calc::refinedModelResponse(models[0], 1);
+    const std::vector<std::vector<calc::ResponsePoint>> curves
+        = calc::adaptiveModelsResponse(models, 1, ideal.range, {});
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves[0].size(), curves[1].size());
+    for (std::size_t i = 0; i < curves[0].size(); ++i)
+        ASSERT_EQ(curves[0][i].frequencyMHz, curves[1][i].frequencyMHz) << i;
+    const calc::Response built = calc::refinedModelResponse(models[1], 1);
+    ASSERT_TRUE(built.band10dB && built.band10dB->lowMHz);
+    ASSERT_NE(*built.band10dB->lowMHz, *ideal.band10dB->lowMHz);
+    for (const calc::Response &r : {ideal, built})
+        for (const double f : calc::specialFrequencies(1, r))
+            EXPECT_TRUE(std::ranges::find(curves[0], f, &calc::ResponsePoint::frequencyMHz)
+                != curves[0].end())
+                << f;
 }
 
 } // namespace
