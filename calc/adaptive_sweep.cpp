@@ -99,6 +99,7 @@ Response refineBandEdges(const ReturnLossAt &returnLoss, const Response &respons
     Response refined = response;
     refine(returnLoss, refined.band10dB, 10.0);
     refine(returnLoss, refined.band20dB, 20.0);
+    refine(returnLoss, refined.band3dB, halfPowerDb);
     return refined;
 }
 
@@ -388,7 +389,7 @@ std::optional<double> bandWidthHz(const std::optional<Band> &band)
 
 std::optional<double> loadedQ(double designMHz, const Response &response)
 {
-    const std::optional<double> width = bandWidthHz(response.band10dB);
+    const std::optional<double> width = bandWidthHz(response.band3dB);
     if (!width || !(*width > 0))
         return std::nullopt;
     return designMHz * 1e6 / *width;

@@ -54,10 +54,10 @@ std::vector<ResponsePoint> adaptiveSweep(const ReturnLossAt &returnLoss, SweepRa
 std::vector<ResponsePoint> adaptiveModelSweep(const CircuitModel &model, SweepRange range,
     std::span<const double> always, const SamplingLimits &limits = {});
 
-/// The analysis with each known band edge closed in on to a relative 1e-13 by bisection on
-/// returnLoss, so that the width of a band of a few hundred hertz is known to its last shown
-/// digit: the analysis finds each edge to a relative 1e-6 only. An edge stays the last frequency
-/// found inside the band.
+/// The analysis with each known band edge (10 dB, 20 dB, half power) closed in on to a relative
+/// 1e-13 by bisection on returnLoss, so that the width of a band of a few hundred hertz is known to
+/// its last shown digit: the analysis finds each edge to a relative 1e-6 only. An edge stays the
+/// last frequency found inside the band.
 Response refineBandEdges(const ReturnLossAt &returnLoss, const Response &response);
 
 /// The frequencies an analysis says the curve must show: f and each band edge that is known.
@@ -81,7 +81,11 @@ std::vector<std::vector<ResponsePoint>> adaptiveModelsResponse(std::span<const C
 /// The width of a band in Hz; absent unless both edges are known.
 std::optional<double> bandWidthHz(const std::optional<Band> &band);
 
-/// The loaded Q: f divided by the width of the 10 dB band; absent without that width.
+/// The level of the half-power band in dB, 10·log10(2).
+inline constexpr double halfPowerDb = 3.010299956639812;
+
+/// The loaded Q as RF engineers read it: f divided by the width of the half-power (3 dB) band;
+/// absent without that width. (A single-tuned match's 10 dB band is a third of it.)
 std::optional<double> loadedQ(double designMHz, const Response &response);
 
 } // namespace velunor::calc

@@ -320,6 +320,15 @@ Response analyseModel(const CircuitModel &model, double designMHz)
     }
     if (response.returnLossAtDesignDb >= 20)
         response.band20dB = Band {edge(1, -1), edge(1, +1)};
+    // Half the power reflected: |Γ|² = 1/2, |Γ|/√(1 − |Γ|²) = 1.
+    constexpr BandLevel halfPower {0.5, 1.0};
+    if (inside(squaresAt(model, f), halfPower.gammaSquared)) {
+        const auto halfPowerEdge = [&](int direction) {
+            return edgeOf(
+                model, f, halfPower, direction, direction > 0 ? model.highestMHz : model.lowestMHz);
+        };
+        response.band3dB = Band {halfPowerEdge(-1), halfPowerEdge(+1)};
+    }
     response.range.lowMHz = std::max(
         model.lowestMHz, octavesFrom(f, -octavesShown(f, band10.lowMHz, has10, -1, octaveLimit)));
     response.range.highMHz = std::min(

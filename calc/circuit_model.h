@@ -80,13 +80,13 @@ double reflectionOf(const CircuitModel &model, double fxMHz);
 /// The return loss alone at fx MHz, as operatingPoint gives it.
 double returnLossDb(const CircuitModel &model, double fxMHz);
 
-/// The return loss at f and the 10 dB and 20 dB bands of any model, found as for the ideal
-/// circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never past the
-/// model's range, then the ideal circuit's edge search (calc/edge_search.h) between the last
-/// step inside and the first outside, to a relative 1e-6. An edge is absent where the band reaches
-/// past the walk. The range is f/2 to 2f widened by octaves to take in the 10 dB band, clipped to
-/// the model's range. A design frequency that is not above zero, or outside the model's range,
-/// gives RL 0, a zero range and no bands.
+/// The return loss at f and the 10 dB, 20 dB and half-power (3 dB) bands of any model, found as
+/// for the ideal circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never
+/// past the model's range, then the ideal circuit's edge search (calc/edge_search.h) between the
+/// last step inside and the first outside, to a relative 1e-6. An edge is absent where the band
+/// reaches past the walk. The range is f/2 to 2f widened by octaves to take in the 10 dB band,
+/// clipped to the model's range. A design frequency that is not above zero, or outside the model's
+/// range, gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
 
 } // namespace velunor::calc

@@ -180,7 +180,13 @@ TEST(BandFigures, WidthsAndLoadedQ)
     // numpy: 9373.830415603024 Hz and 2826.3144340687772 Hz; Q = 14.2 MHz / 9373.83 Hz.
     EXPECT_NEAR(*calc::bandWidthHz(r.band10dB), 9373.830415603024, 1e-4);
     EXPECT_NEAR(*calc::bandWidthHz(r.band20dB), 2826.3144340687772, 1e-4);
-    EXPECT_NEAR(*calc::loadedQ(14.2, r), 1514.8556534971733, 1e-5);
+    // The loaded Q reads the half-power band: 14.186020293487192 to 14.214141940258805 MHz by
+    // bisection in 50-digit arithmetic, 28121.646771613 Hz; Q = 14.2 MHz over that width.
+    ASSERT_TRUE(r.band3dB);
+    EXPECT_NEAR(*r.band3dB->lowMHz, 14.186020293487192, 1e-11 * 14.2);
+    EXPECT_NEAR(*r.band3dB->highMHz, 14.214141940258805, 1e-11 * 14.2);
+    EXPECT_NEAR(*calc::bandWidthHz(r.band3dB), 28121.646771613036, 1e-4);
+    EXPECT_NEAR(*calc::loadedQ(14.2, r), 504.94909189791728, 1e-6);
     const calc::Response none = refined(circuitOf({"1e-6", "0", "1e6", "0", "10"}));
     EXPECT_FALSE(calc::bandWidthHz(none.band10dB));
     EXPECT_FALSE(calc::loadedQ(10, none));

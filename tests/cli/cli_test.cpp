@@ -454,6 +454,8 @@ TEST(JsonTest, UnitsInTheObject)
                                 "    \"band_20db_mhz\": \"MHz\",\n"
                                 "    \"band_10db_width_hz\": \"Hz\",\n"
                                 "    \"band_20db_width_hz\": \"Hz\",\n"
+                                "    \"band_3db_mhz\": \"MHz\",\n"
+                                "    \"band_3db_width_hz\": \"Hz\",\n"
                                 "    \"smith\": {\n"
                                 "      \"z0\": \"ohm\"\n"
                                 "    }\n"

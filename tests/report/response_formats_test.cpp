@@ -46,11 +46,17 @@ TEST(JsonResponse, KeysAfterTheBands)
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
             "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
-            "band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"}));
+            "band_10db_width_hz", "band_20db_width_hz", "band_3db_mhz", "band_3db_width_hz",
+            "loaded_q", "smith", "reliable", "units"}));
     EXPECT_EQ(j["units"]["band_10db_width_hz"], "Hz");
     EXPECT_NEAR(j["band_10db_width_hz"].get<double>(), 9373.830415603024, 1e-4);
     EXPECT_NEAR(j["band_20db_width_hz"].get<double>(), 2826.3144340687772, 1e-4);
-    EXPECT_NEAR(j["loaded_q"].get<double>(), 1514.8556534971733, 1e-5);
+    // The half-power band and the loaded Q over its width: bisection in 50-digit arithmetic.
+    EXPECT_NEAR(j["band_3db_mhz"][0].get<double>(), 14.186020293487192, 1e-11 * 14.2);
+    EXPECT_NEAR(j["band_3db_mhz"][1].get<double>(), 14.214141940258805, 1e-11 * 14.2);
+    EXPECT_NEAR(j["band_3db_width_hz"].get<double>(), 28121.646771613036, 1e-4);
+    EXPECT_EQ(j["units"]["band_3db_width_hz"], "Hz");
+    EXPECT_NEAR(j["loaded_q"].get<double>(), 504.94909189791728, 1e-6);
     EXPECT_EQ(j["smith"]["z0"].get<double>(), 50.0);
     const Json &path = j["smith"]["path"];
     ASSERT_EQ(path.size(), 5u);
@@ -66,6 +72,8 @@ TEST(JsonResponse, NullWhereUnknownOrUnbuildable)
     const Json oneSided = responseJson({"50", "0", "60", "0", "1"});
     EXPECT_TRUE(oneSided["band_10db_width_hz"].is_null());
     EXPECT_TRUE(oneSided["loaded_q"].is_null());
+    EXPECT_TRUE(oneSided["band_3db_width_hz"].is_null());
+    EXPECT_TRUE(oneSided["band_3db_mhz"][0].is_null());
     EXPECT_TRUE(oneSided["band_20db_width_hz"].is_number());
     const Json unbuildable = responseJson({"50", "30", "100", "70", "-1"});
     EXPECT_TRUE(unbuildable["band_10db_width_hz"].is_null());
@@ -197,8 +205,8 @@ const BuildCurveCase buildCurveCases[] = {
         // Bisection in 50-digit arithmetic on the built values (680 pF, 15 nH, 680 pF, 6.8 µH,
         // PI = 3.141592654).
         {50.456236012053405, 50.463230915446221, 50.458681402601227, 50.460784819952948}},
-    {"e48_lossy_bump", {"50", "0", "0.487", "3019", "3.782"},
-        parts(calc::Series::E48, 200, 3000), 3.70, 3.85, {}},
+    {"e48_lossy_bump", {"50", "0", "0.487", "3019", "3.782"}, parts(calc::Series::E48, 200, 3000),
+        3.70, 3.85, {}},
 };
 
 class RealBuildCurve : public testing::TestWithParam<BuildCurveCase>
