@@ -255,7 +255,7 @@ std::string buildSummaryText(double designMHz, const BuildSummary &build)
     return text;
 }
 
-std::vector<FigureRow> buildFigures(const BuildSummary &build)
+std::vector<FigureRow> buildFigureRows(const BuildSummary &build)
 {
     std::vector<FigureRow> rows;
     rows.push_back(

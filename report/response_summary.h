@@ -93,6 +93,6 @@ struct BuildSummary
 std::string buildSummaryText(double designMHz, const BuildSummary &build);
 
 /// The real build's figures, one per row, in the summary's order.
-std::vector<FigureRow> buildFigures(const BuildSummary &build);
+std::vector<FigureRow> buildFigureRows(const BuildSummary &build);
 
 } // namespace velunor::report

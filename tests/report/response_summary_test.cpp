@@ -102,7 +102,7 @@ TEST(BuildSummary, SameRuleForEveryLevel)
         "Componenti reali: perdita di ritorno a 1000 GHz: 12.35 dB; perdita di inserzione: "
         "6.10 dB");
     const std::vector<report::FigureRow> rows
-        = report::buildFigures({29.8712, 0.0462, 9999.0 / 10000, 10000});
+        = report::buildFigureRows({29.8712, 0.0462, 9999.0 / 10000, 10000});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].value, "29.87 dB");
     EXPECT_EQ(rows[1].value, "0.05 dB");
