@@ -127,10 +127,8 @@ calc::ImpedanceAt impedanceFunction(std::shared_ptr<const OnePort> file)
 
 std::vector<double> frequenciesOf(const OnePort &file)
 {
-    std::vector<double> frequencies;
-    frequencies.reserve(file.points.size());
-    for (const Point &point : file.points)
-        frequencies.push_back(point.frequencyMHz);
+    std::vector<double> frequencies(file.points.size());
+    std::ranges::transform(file.points, frequencies.begin(), &Point::frequencyMHz);
     return frequencies;
 }
 

@@ -225,7 +225,9 @@ TEST_P(RealBuildCurve, RowsFollowTheCurveAndHoldItsHighest)
     std::vector<double> rl;
     while (std::getline(in, line)) {
         std::istringstream cells(line);
-        double fx = 0, ideal = 0, build = 0;
+        double fx = 0;
+        double ideal = 0;
+        double build = 0;
         cells >> fx >> ideal >> build;
         f.push_back(fx);
         rl.push_back(build);
