@@ -1,9 +1,9 @@
 // Reading a 100 MB Touchstone file against its floor: a plain block reader that splits the same
 // file into lines and numbers with std::from_chars and keeps the same points. For a file of 1.6
-// million ordinary points it prints the time of each (the best of three), their ratio, and the
-// reader's peak memory beside the memory the points take; then a file whose one comment line is
-// 100 MB long. Each reading runs in a process of its own, so that each peak is its own.
-// Usage: bench_touchstone [DIRECTORY]  (the files are written there, then removed)
+// million ordinary points it prints the time of each (the best of five, taken in turn), their
+// ratio, and the reader's peak memory beside the memory the points take; then a file whose one
+// comment line is 100 MB long. Each reading runs in a process of its own, so that each peak is its
+// own. Usage: bench_touchstone [DIRECTORY]  (the files are written there, then removed)
 
 #include "touchstone/reader.h"
 
@@ -12,11 +12,12 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using namespace velunor;
 
 constexpr std::size_t target = 100u << 20;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
 double peakMB()
 {
@@ -152,15 +153,20 @@ template <typename Read> Figures inChild(Read read)
     return figures;
 }
 
-template <typename Read> Figures best(Read read)
+// The best of several rounds of each reading, taken in turn, so that both see the same load of
+// the machine.
+template <typename ReadA, typename ReadB>
+std::pair<Figures, Figures> bestInTurn(ReadA readA, ReadB readB)
 {
-    Figures best = inChild(read);
+    Figures bestA = inChild(readA);
+    Figures bestB = inChild(readB);
     for (int i = 1; i < rounds; ++i) {
-        const Figures next = inChild(read);
-        if (next.seconds < best.seconds)
-            best = next;
+        if (const Figures a = inChild(readA); a.seconds < bestA.seconds)
+            bestA = a;
+        if (const Figures b = inChild(readB); b.seconds < bestB.seconds)
+            bestB = b;
     }
-    return best;
+    return {bestA, bestB};
 }
 
 std::size_t readerRead(const std::filesystem::path &path)
@@ -188,8 +194,8 @@ int main(int argc, char **argv)
 
     writePoints(points);
     const double size = static_cast<double>(std::filesystem::file_size(points)) / (1 << 20);
-    const Figures reader = best([&] { return readerRead(points); });
-    const Figures floor = best([&] { return floorRead(points); });
+    const auto [reader, floor]
+        = bestInTurn([&] { return readerRead(points); }, [&] { return floorRead(points); });
     std::filesystem::remove(points);
     const double readerMB = reader.peakMB - reader.beforeMB;
     std::printf("a VNA export of 64-byte lines, %.1f MB, %zu points (%.1f MB of points):\n", size,
@@ -204,7 +210,7 @@ int main(int argc, char **argv)
         floor.peakMB - floor.beforeMB);
 
     writeLongComment(comment);
-    const Figures longComment = best([&] { return readerRead(comment); });
+    const Figures longComment = inChild([&] { return readerRead(comment); });
     std::filesystem::remove(comment);
     std::printf("one comment line of 100 MB: %zu points, %.3f s (%.0f MB/s), peak memory %.1f MB "
                 "above the %.1f MB before reading\n",
