@@ -322,6 +322,11 @@ void Reader::endLine()
 
 void Reader::word(std::string_view text)
 {
+    // The usual word: a number on a line that the data have begun, whose checks are passed.
+    if (m_lineKind == LineKind::Data) {
+        number(text);
+        return;
+    }
     if (m_lineKind == LineKind::Skipped || m_section == Section::Information
         || m_section == Section::Noise)
         return;
