@@ -97,7 +97,8 @@ std::size_t floorRead(const std::filesystem::path &path)
         const char *p = block.data();
         const char *end = p + got;
         while (p < end) {
-            const char *newline = static_cast<const char *>(std::memchr(p, '\n', end - p));
+            const char *newline = static_cast<const char *>(
+                std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             if (newline == nullptr) {
                 carried.append(p, end);
                 break;

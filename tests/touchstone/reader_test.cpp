@@ -521,7 +521,8 @@ TEST_P(OutsideTheRange, NeverContradictsItself)
 {
     const ReadResult read = parse("antenna.s1p", "# MHz S RI\n1 0 0\n3 0 0\n");
     ASSERT_TRUE(read.file);
-    EXPECT_EQ(impedanceOrMessage(*read.file, GetParam().fMHz).message, GetParam().message);
+    const Outside &c = GetParam();
+    EXPECT_EQ(impedanceOrMessage(*read.file, c.fMHz).message, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Touchstone, OutsideTheRange,
