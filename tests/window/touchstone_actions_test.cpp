@@ -126,6 +126,7 @@ private slots:
     void fillsTheSideFromTheFile();
     void refusesAndChangesNothing_data();
     void refusesAndChangesNothing();
+    void refusesAFileThatCannotBeOpened();
     void cancelChangesNothing();
     void theDialogAsksForTouchstoneFiles();
     void calcolaDesignsAsFromTypedNumbers();
@@ -294,6 +295,26 @@ void TouchstoneActionsTest::refusesAndChangesNothing()
         QCOMPARE(messages[0].text, message);
         QCOMPARE(messages[0].title, QStringLiteral("Velunor"));
         QCOMPARE(m_asked, asks ? 1 : 0);
+        QCOMPARE(snapshot(*m_window), before);
+    }
+}
+
+// The words of velunor-calc --load and --batch: the file's name and why it cannot be opened.
+void TouchstoneActionsTest::refusesAFileThatCannotBeOpened()
+{
+    type(*m_window, "Text5", "3.7");
+    const QMap<QString, QString> before = snapshot(*m_window);
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder.s1p"));
+    const QList<std::pair<QString, QString>> cases {
+        {m_dir.filePath(QStringLiteral("missing.s1p")),
+            QString::fromUtf8("missing.s1p: il file non si può aprire: non esiste")},
+        {m_dir.filePath(QStringLiteral("folder.s1p")),
+            QString::fromUtf8("folder.s1p: il file non si può aprire: è una cartella")},
+    };
+    for (const auto &[path, message] : cases) {
+        const QList<ShownMessage> messages = press(Qt::CTRL | Qt::Key_G, path);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, message);
         QCOMPARE(snapshot(*m_window), before);
     }
 }
