@@ -52,6 +52,27 @@ std::size_t writePoints(const std::filesystem::path &path)
     return written;
 }
 
+// Half the file one comment, then the points: their density shows only late.
+std::size_t writeCommentThenPoints(const std::filesystem::path &path)
+{
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::fputs("# Hz S RI R 50\n!", f);
+    const std::string block(1 << 20, 'x');
+    for (std::size_t i = 0; i < target / 2 / block.size(); ++i)
+        std::fwrite(block.data(), 1, block.size(), f);
+    std::fputs("\n", f);
+    std::size_t written = target / 2;
+    char line[128];
+    for (long i = 0; written < target; ++i) {
+        const int n = std::snprintf(line, sizeof line, "%.12e %.15e %.15e\n",
+            1e6 + static_cast<double>(i) * 10.0, 0.1, -0.2);
+        std::fwrite(line, 1, static_cast<std::size_t>(n), f);
+        written += static_cast<std::size_t>(n);
+    }
+    std::fclose(f);
+    return written;
+}
+
 std::size_t writeLongComment(const std::filesystem::path &path)
 {
     std::FILE *f = std::fopen(path.c_str(), "wb");
@@ -209,6 +230,14 @@ int main(int argc, char **argv)
                 "points kept (at most 1.15); the floor's %.1f MB\n",
         readerMB, reader.beforeMB, readerMB / pointsMB(reader.points),
         floor.peakMB - floor.beforeMB);
+
+    writeCommentThenPoints(points);
+    const Figures late = inChild([&] { return readerRead(points); });
+    std::filesystem::remove(points);
+    std::printf("a comment of 50 MB, then 50 MB of points: %zu points, %.3f s, peak memory %.1f "
+                "MB above the %.1f MB before reading: %.2f x the points kept\n",
+        late.points, late.seconds, late.peakMB - late.beforeMB, late.beforeMB,
+        (late.peakMB - late.beforeMB) / pointsMB(late.points));
 
     writeLongComment(comment);
     const Figures longComment = inChild([&] { return readerRead(comment); });

@@ -757,9 +757,10 @@ void Reader::keepPoint()
     m_file.points.push_back(point);
 }
 
-// Room for the points the file will give, reserved once and touched only as points come: from
-// [Number of Frequencies], or from the file's length at the density of points seen so far. A
-// file that keeps to its density never moves its points, and memory follows the points kept.
+// Room for the points the file will give, reserved ahead and touched only as points come: from
+// [Number of Frequencies], or from the bytes left at the density of the points read since the
+// last reservation. A file that keeps to its density never moves its points again, and memory
+// follows the points kept.
 void Reader::makeRoom()
 {
     std::vector<Point> &points = m_file.points;
@@ -769,14 +770,17 @@ void Reader::makeRoom()
     if (m_declaredPoints && points.empty()) {
         wanted = most > 0 ? std::min(*m_declaredPoints, most)
                           : std::min<std::size_t>(*m_declaredPoints, 1 << 16);
-    } else if (points.size() < 1024 || m_length <= m_consumed || m_consumed == 0) {
+    } else if (points.size() < 1024 || m_length <= m_consumed || m_consumed <= m_roomBytes) {
         wanted = std::max<std::size_t>(1024, points.size() * 2);
     } else {
-        const double density = static_cast<double>(points.size()) / static_cast<double>(m_consumed);
-        const auto estimate
-            = static_cast<std::size_t>(density * static_cast<double>(m_length) * 1.01) + 64;
+        const double density = static_cast<double>(points.size() - m_roomPoints)
+            / static_cast<double>(m_consumed - m_roomBytes);
+        const double left = static_cast<double>(m_length - m_consumed);
+        const auto estimate = points.size() + static_cast<std::size_t>(density * left * 1.01) + 64;
         wanted = std::max(std::min(estimate, most), points.size() + points.size() / 8);
     }
+    m_roomPoints = points.size();
+    m_roomBytes = m_consumed;
     if (wanted > points.capacity())
         points.reserve(wanted);
 }

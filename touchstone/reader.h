@@ -127,6 +127,8 @@ private:
     std::size_t m_bytes = 0; ///< the bytes fed so far
     std::size_t m_length = 0; ///< the file's length, 0 when unknown
     std::size_t m_consumed = 0; ///< the bytes lexed up to the word being read
+    std::size_t m_roomPoints = 0; ///< the points when room was last made
+    std::size_t m_roomBytes = 0; ///< the bytes consumed then
 
     std::size_t m_line = 1;
     Lexer m_lexer = Lexer::Between;
