@@ -1,9 +1,10 @@
 // Reading a 100 MB Touchstone file against its floor: a plain block reader that splits the same
 // file into lines and numbers with std::from_chars and keeps the same points. For a file of 1.6
 // million ordinary points it prints the time of each (the best of five, taken in turn), their
-// ratio, and the reader's peak memory beside the memory the points take; then a file whose one
-// comment line is 100 MB long. Each reading runs in a process of its own, so that each peak is its
-// own. Usage: bench_touchstone [DIRECTORY]  (the files are written there, then removed)
+// ratio, and the reader's peak memory beside the memory the points take; then the same for a file
+// whose first half is one comment, and a file whose one comment line is 100 MB long. Each reading
+// runs in a process of its own, so that each peak is its own. Usage: bench_touchstone [DIRECTORY]
+// (the files are written there, then removed)
 
 #include "touchstone/reader.h"
 
