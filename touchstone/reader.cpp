@@ -126,6 +126,23 @@ bool plainNumber(std::string_view text, double &value)
     return error == std::errc() && ptr == end;
 }
 
+// The end of a plain number that begins at p and is a whole word, its value read; null where the
+// word must be found first (it goes on past the number, or past the bytes).
+const char *plainNumberAt(const char *p, const char *end, double &value)
+{
+    const char *start = p;
+    if (end - p > 1 && *p == '+' && p[1] != '-')
+        ++p;
+    const char *digits = p < end && *p == '-' ? p + 1 : p;
+    if (digits >= end || !(isDigit(*digits) || *digits == '.'))
+        return nullptr;
+    const auto [stop, error] = std::from_chars(p, end, value);
+    if (error != std::errc() || stop == end || !endsWord(*stop)
+        || static_cast<std::size_t>(stop - start) > longestWord)
+        return nullptr;
+    return stop;
+}
+
 // A word that begins as a number does: a digit, or a sign or point before one.
 bool looksLikeNumber(std::string_view text)
 {
@@ -234,6 +251,18 @@ void Reader::lex(std::string_view bytes, std::size_t offset)
             continue;
         }
         case Lexer::Word: {
+            // A plain number is read as its end is found, where from_chars stops at a word's end.
+            if (m_word.empty()) {
+                if (const char *number = plainNumberAt(p, end, m_plainValue)) {
+                    m_lexer = Lexer::Between;
+                    m_consumed = offset + static_cast<std::size_t>(number - bytes.data());
+                    m_plainRead = true;
+                    word({p, static_cast<std::size_t>(number - p)});
+                    m_plainRead = false;
+                    p = number;
+                    continue;
+                }
+            }
             const char *stop = p;
             while (stop < end && !endsWord(*stop))
                 ++stop;
@@ -656,8 +685,8 @@ void Reader::number(std::string_view text)
     case PointLines::Verdict::Take:
         break;
     }
-    double value = 0;
-    if (!plainNumber(text, value)) {
+    double value = m_plainValue;
+    if (!m_plainRead && !plainNumber(text, value)) {
         const std::optional<double> read = readNumber(text);
         if (!read)
             return;

@@ -133,6 +133,8 @@ private:
     std::size_t m_line = 1;
     Lexer m_lexer = Lexer::Between;
     std::string m_word; ///< a word or keyword that a block's end has cut
+    bool m_plainRead = false; ///< the word being read is a plain number, read by the lexer
+    double m_plainValue = 0.0; ///< its value
     LineKind m_lineKind = LineKind::Fresh;
 
     Version m_version = Version::Unknown;
