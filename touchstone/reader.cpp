@@ -269,6 +269,13 @@ void Reader::lex(std::string_view bytes, std::size_t offset)
             const auto length = static_cast<std::size_t>(stop - p);
             if (m_word.size() + length > longestWord) {
                 m_word.append(p, longestWord - m_word.size());
+                if (m_section == Section::Ended && !looksLikeNumber(m_word)) {
+                    // Text after [End] is passed over, however long its words.
+                    m_word.clear();
+                    m_lexer = Lexer::Skip;
+                    p = stop;
+                    continue;
+                }
                 fail(m_line,
                     "un elemento più lungo di " + count(longestWord)
                         + " caratteri: " + quote(m_word));
@@ -290,6 +297,13 @@ void Reader::lex(std::string_view bytes, std::size_t offset)
             p = stop;
             continue;
         }
+        case Lexer::Skip:
+            while (p < end && !endsWord(*p))
+                ++p;
+            if (p == end)
+                return;
+            m_lexer = Lexer::Between;
+            continue;
         case Lexer::Between:
             break;
         }

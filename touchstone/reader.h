@@ -55,7 +55,7 @@ private:
     enum class Version { Unknown, One, Two };
     enum class Section { Header, Information, Data, Noise, Ended };
     enum class LineKind { Fresh, Data, Option, Keyword, Skipped };
-    enum class Lexer { Between, Word, Keyword, Comment };
+    enum class Lexer { Between, Word, Keyword, Comment, Skip };
     enum class Parameter { S, Y, Z };
     enum class Format { RI, MA, DB };
 

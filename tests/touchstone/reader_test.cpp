@@ -107,6 +107,11 @@ const Accepted acceptedFiles[] = {
         "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 3\n[Network "
         "Data]\n1 0.1 0.2\n2 0.3 0.4\n2 0.5 0.6\n[End]\n",
         2, 50, 2, 0.5, 0.6},
+    {"version 2.0, a word of 300 letters after [End]", "a.ts",
+        "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network "
+        "Data]\n1 0.1 0.2\n[End]\n"
+            + std::string(300, 'x') + " notes\n",
+        1, 50, 1, 0.1, 0.2},
     // As the format's published examples are shipped: complete data, no [End].
     {"version 2.0 without [End]", "a.ts",
         "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 2\n[Network "
@@ -264,6 +269,12 @@ const Refused refusedFiles[] = {
         "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
         "0\n[End]\n! more\n2 0 0\n",
         "a.ts: riga 8: «2» dopo [End] (riga 6): i dati finiscono a [End]"},
+    {"a number of 300 digits after [End]", "a.ts",
+        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
+        "0\n[End]\n"
+            + std::string(300, '7') + "\n",
+        "a.ts: riga 7: un elemento più lungo di 256 caratteri: "
+        "«77777777777777777777777777777777…»"},
     {"a number after [End] in the middle of text", "a.ts",
         "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
         "0\n[End]\nnote -.5\n",
