@@ -298,6 +298,29 @@ TEST(BuildTest, SummaryAddsTheBuildsLines)
               "Componente più sensibile\tL\n");
 }
 
+// The yield's hundredths are floored, as the response window writes them: with 15.5 % on every
+// part, 12 of 1000000 builds fall below 10 dB (JSON's yield_10db is 0.999988), which is 99.9988 %
+// and reads 99.99, never the rounded 100.00; 40.7445 % reads 40.74 either way.
+TEST(BuildTest, SummaryFloorsTheYield)
+{
+    const std::vector<std::string> options {"--series", "E24", "--ql", "100", "--qc", "1000",
+        "--tolerance-c", "15.5", "--tolerance-l", "15.5", "--builds", "1000000"};
+    const std::vector<std::string> design {"50", "30", "100", "70", "1"};
+    std::vector<std::string> json {"--json"};
+    json.insert(json.end(), options.begin(), options.end());
+    json.insert(json.end(), design.begin(), design.end());
+    const Outcome figures = run(json);
+    ASSERT_NE(figures.out.find("\"yield_10db\": 0.999988,"), std::string::npos) << figures.out;
+    ASSERT_NE(figures.out.find("\"yield_20db\": 0.407445,"), std::string::npos) << figures.out;
+    std::vector<std::string> plain = options;
+    plain.insert(plain.end(), design.begin(), design.end());
+    const Outcome r = run(plain);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(
+        r.out.find("\nResa a 10 dB\t99.99\t[%]\nResa a 20 dB\t40.74\t[%]\n"), std::string::npos)
+        << r.out;
+}
+
 TEST(BuildTest, BatchAppendsTheBuildsColumns)
 {
     const Outcome r = run({"--batch", "--series", "E24", "--ql", "100", "--qc", "1000",
