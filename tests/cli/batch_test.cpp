@@ -82,9 +82,9 @@ const BatchCase batchCases[] = {
         bom + "# from the bench\r\n\r\n" + inputColumns + "\r\n" + startLine + "\r\n", 0,
         {startRow}, ""},
     {"header_only_as_the_first_line", {}, startLine + "\n" + inputColumns + "\n", 1,
-        {startRow, "re_zs\tim_zs\tre_zl\tim_zl\tf\t\t"}, ""},
+        {startRow, "re_zs\tim_zs\tre_zl\tim_zl\tf\t\t"}, "velunor-calc: 1 riga rifiutata su 2\n"},
     {"header_with_another_column_is_a_line", {}, inputColumns + "\tC\n" + startLine + "\n", 1,
-        {"re_zs\tim_zs\tre_zl\tim_zl\tf\t\t", startRow}, ""},
+        {"re_zs\tim_zs\tre_zl\tim_zl\tf\t\t", startRow}, "velunor-calc: 1 riga rifiutata su 2\n"},
     {"files_in_order", {file(startLine + "\n"), file(secondLine)}, "", 0, {startRow, secondRow},
         ""},
     {"each_file_has_its_mark_and_header",
@@ -99,11 +99,13 @@ const BatchCase batchCases[] = {
         {startRow}, ""},
     {"equal_resistances_are_designed", {}, equalLine + "\n", 0, {equalRow}, ""},
     {"refused_line_gives_one", {}, startLine + "\n" + refusedLine + "\n" + secondLine + "\n", 1,
-        {startRow, refusedRow, secondRow}, ""},
-    {"limit_gives_one", {}, limitLine + "\n" + startLine + "\n", 1, {limitRow, startRow}, ""},
-    {"wrong_field_count_gives_one", {}, shortLine + "\n", 1, {shortRow}, ""},
+        {startRow, refusedRow, secondRow}, "velunor-calc: 1 riga rifiutata su 3\n"},
+    {"limit_gives_one", {}, limitLine + "\n" + startLine + "\n", 1, {limitRow, startRow},
+        "velunor-calc: 1 riga rifiutata su 2\n"},
+    {"wrong_field_count_gives_one", {}, shortLine + "\n", 1, {shortRow},
+        "velunor-calc: 1 riga rifiutata su 1\n"},
     {"refused_line_in_a_file_gives_one", {file(startLine + "\n"), file(refusedLine + "\n")}, "", 1,
-        {startRow, refusedRow}, ""},
+        {startRow, refusedRow}, "velunor-calc: 1 riga rifiutata su 2\n"},
     {"missing_file_writes_nothing", {file(startLine + "\n"), missing}, "", 2, {},
         "velunor-calc: %s: il file non esiste\n"},
     {"missing_first_file", {missing, file(startLine + "\n")}, "", 2, {},
@@ -214,11 +216,34 @@ TEST(BatchJobsTest, AnyNumberOfJobsGivesTheRowsOfOneJob)
     EXPECT_EQ(one.status, 1);
     // The rows are many blocks long, so the threads do share them.
     EXPECT_GT(one.out.size(), 5'000'000u);
+    // The count of refused lines: the rows without a C, of the lines that are neither empty nor
+    // comments, the header left out.
+    std::size_t rows = 0;
+    std::size_t refused = 0;
+    std::istringstream out(one.out);
+    std::string line;
+    std::getline(out, line);
+    while (std::getline(out, line)) {
+        ++rows;
+        std::size_t at = 0;
+        for (int tab = 0; tab < 5; ++tab)
+            at = line.find('\t', at) + 1;
+        refused += line[at] == '\t' ? 1 : 0;
+    }
+    std::size_t designLines = 0;
+    std::istringstream in(input);
+    std::getline(in, line);
+    while (std::getline(in, line))
+        designLines += line.empty() || line == "\r" || line.front() == '#' ? 0 : 1;
+    EXPECT_EQ(rows, designLines);
+    EXPECT_EQ(one.err,
+        "velunor-calc: " + std::to_string(refused) + " righe rifiutate su "
+            + std::to_string(designLines) + "\n");
     for (const char *jobs : {"2", "7", "16"}) {
         const Outcome many = run({"--batch", "--jobs", jobs}, input);
         EXPECT_EQ(many.status, one.status) << jobs;
         EXPECT_TRUE(many.out == one.out) << "--jobs " << jobs << " gives other rows";
-        EXPECT_EQ(many.err, "");
+        EXPECT_EQ(many.err, one.err);
     }
     const Outcome byDefault = run({"--batch"}, input);
     EXPECT_TRUE(byDefault.out == one.out);

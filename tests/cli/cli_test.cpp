@@ -356,9 +356,9 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\t100\t70\n"
         "50\t30\t50\t70\t1\r\n"
         "75\t-20\t300\t45\t14.2");
-    // Every row is written; the refused lines make the status 1.
+    // Every row is written; the refused lines make the status 1, and are counted.
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "velunor-calc: 2 righe rifiutate su 5\n");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
     EXPECT_EQ(lines[0] + "\n", batchHeader);
