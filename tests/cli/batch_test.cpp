@@ -7,7 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -259,6 +262,110 @@ TEST(BatchJobsTest, AllDesignedOnManyJobsGivesZero)
     const Outcome r = run({"--batch", "--jobs", "4"}, input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
+
+} // namespace
+
+namespace {
+
+// A refused line counts for the status and for the message whatever follows it: many reads of
+// good lines after it, or before it, on one job and on several.
+struct AcrossBlocksCase
+{
+    const char *name;
+    std::string input;
+    std::size_t lines; ///< the design lines
+};
+
+void PrintTo(const AcrossBlocksCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string repeated(const std::string &line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line + "\n";
+    return text;
+}
+
+// 20000 lines of 16 bytes: about five reads of 64 KiB. The line cut at 65536 bytes starts after
+// 14 bytes of comment lines and 4095 lines.
+const AcrossBlocksCase acrossBlocksCases[] = {
+    {"refused_first", refusedLine + "\n" + repeated(startLine, 20000), 20001},
+    {"refused_last_without_line_end", repeated(startLine, 20000) + refusedLine, 20001},
+    {"refused_across_a_read",
+        "# 12 bytes.\n#\n" + repeated(startLine, 4095) + refusedLine + "\n"
+            + repeated(startLine, 8000),
+        12096},
+};
+
+class BatchAcrossBlocksTest : public testing::TestWithParam<AcrossBlocksCase>
+{
+};
+
+TEST_P(BatchAcrossBlocksTest, StatusAndCountHold)
+{
+    const AcrossBlocksCase &c = GetParam();
+    for (const char *jobs : {"1", "4"}) {
+        const Outcome r = run({"--batch", "--jobs", jobs}, c.input);
+        EXPECT_EQ(r.status, 1) << jobs;
+        EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su " + std::to_string(c.lines) + "\n")
+            << jobs;
+        EXPECT_EQ(std::ranges::count(r.out, '\n'), std::ptrdiff_t(c.lines) + 1) << jobs;
+        EXPECT_NE(r.out.find("\n" + refusedRow), std::string::npos) << jobs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, BatchAcrossBlocksTest, testing::ValuesIn(acrossBlocksCases),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A line longer than many reads is one line: its row echoes it whole, the lines around it keep
+// their rows, and a header cut by a read is still a header.
+TEST(BatchLongLineTest, LongLineIsOneRow)
+{
+    const std::string longField(3 << 20, '7');
+    const std::string longLine = longField + "\t30\t100\t70\t1";
+    const Outcome r = run({"--batch", "--jobs", "2"},
+        std::string(65530, '#') + "\n" + inputColumns + "\n" + startLine + "\n" + longLine + "\r\n"
+            + secondLine);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su 3\n");
+    const std::size_t first = r.out.find('\n') + 1;
+    const std::size_t second = r.out.find('\n', first) + 1;
+    const std::size_t third = r.out.find('\n', second) + 1;
+    EXPECT_EQ(r.out.substr(0, first), header);
+    EXPECT_EQ(r.out.compare(first, startRow.size(), startRow), 0);
+    EXPECT_EQ(r.out.compare(second, longLine.size() + 2, longLine + "\t\t"), 0);
+    EXPECT_EQ(r.out.compare(third, secondRow.size(), secondRow), 0);
+    EXPECT_EQ(std::ranges::count(r.out, '\n'), 4);
+}
+
+// Memory holds the longest line a few times over, not a reserve of many times a block: a line of
+// 48 MiB under a limit of 400 MiB of address space.
+TEST(BatchLongLineTest, LongLineFitsInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#else
+    const std::string longLine = std::string(48 << 20, '1') + "\t30\t100\t70\t1\n";
+    const std::string input
+        = velunor::testing::scratchFile("long_line", startLine + "\n" + longLine);
+    const std::string out = input + ".out";
+    const std::string command = "ulimit -v 409600; " + velunor::testing::quoted(VELUNOR_CALC)
+        + " --batch --jobs 1 " + velunor::testing::quoted(input) + " > "
+        + velunor::testing::quoted(out) + " 2> /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string rows = velunor::testing::contents(out);
+    EXPECT_EQ(std::ranges::count(rows, '\n'), 3);
+    EXPECT_NE(
+        rows.find("\n" + longLine.substr(0, longLine.size() - 1) + "\t\t"), std::string::npos);
+    std::remove(input.c_str());
+    std::remove(out.c_str());
+#endif
 }
 
 } // namespace

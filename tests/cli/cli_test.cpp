@@ -270,6 +270,37 @@ TEST(HelpTest, UsageLinesNameEveryModesOptions)
             << option;
 }
 
+// An output option given twice is given once; two different ones are a usage error that names
+// both in their order, whichever they are, and write nothing.
+TEST(OutputOptionTest, RepeatedOptionIsOneAndTwoDifferentAreRefused)
+{
+    const std::vector<std::string> formats {"--json", "--spice", "--sweep", "--batch"};
+    const std::vector<std::string> design {"50", "30", "100", "70", "1"};
+    for (const std::string &first : formats) {
+        for (const std::string &second : formats) {
+            std::vector<std::string> arguments {first, second};
+            arguments.insert(arguments.end(), design.begin(), design.end());
+            const Outcome r = run(arguments);
+            if (first == second) {
+                std::vector<std::string> once {first};
+                once.insert(once.end(), design.begin(), design.end());
+                const Outcome single = run(once);
+                EXPECT_EQ(r.status, single.status) << first;
+                EXPECT_EQ(r.out, single.out) << first;
+                EXPECT_EQ(r.err, single.err) << first;
+                continue;
+            }
+            EXPECT_EQ(r.status, 2) << first << " " << second;
+            EXPECT_EQ(r.out, "") << first << " " << second;
+            EXPECT_EQ(r.err,
+                "velunor-calc: " + first + " e " + second
+                    + " non si possono usare insieme\n"
+                      "Prova \"velunor-calc --help\" per saperne di più.\n")
+                << first << " " << second;
+        }
+    }
+}
+
 // The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
 // 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
 TEST(BuildTest, SummaryAddsTheBuildsLines)
