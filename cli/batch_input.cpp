@@ -145,14 +145,14 @@ void LineReader::dropHeader(std::size_t end)
     const std::string_view lines(m_data.data(), end);
     for (std::size_t start = 0; start < end;) {
         const std::string_view line = lineAt(lines, start);
-        const std::size_t next = std::min(lines.find('\n', start), end - 1) + 1;
+        const std::size_t following = std::min(lines.find('\n', start), end - 1) + 1;
         if (line.empty() || line.front() == '#') {
-            start = next;
+            start = following;
             continue;
         }
         m_lookingForHeader = false;
         if (line == inputColumns)
-            m_data.erase(start, next - start);
+            m_data.erase(start, following - start);
         return;
     }
 }

@@ -63,7 +63,7 @@ public:
 
 private:
     bool readMore();
-    void dropHeader(std::size_t from);
+    void dropHeader(std::size_t end);
 
     BatchSource &m_source;
     std::string m_data; ///< from the first byte not yet handed out: the carried line and a read

@@ -311,9 +311,9 @@ std::vector<double> probeValues(Series series)
                 values.push_back(a + plainDecimal(digits[j], exponent - places - 1));
         }
     }
-    for (const double edge : {1e-300, 3.3e-295, 2e-290, 1e-289, 5e289, 1e290, 2e290, 6.6e300,
-             1.7e308, 2.3e-305, 5e-310, 4.9e-324})
-        values.push_back(edge);
+    values.insert(values.end(),
+        {1e-300, 3.3e-295, 2e-290, 1e-289, 5e289, 1e290, 2e290, 6.6e300, 1.7e308, 2.3e-305, 5e-310,
+            4.9e-324});
     return values;
 }
 
@@ -325,6 +325,7 @@ TEST_P(SearchesAgainstThePlainOnes, NearestValueIsTheSame)
 {
     const Series series = GetParam().series;
     for (const double value : probeValues(series))
+        // cppcheck-suppress useStlAlgorithm
         ASSERT_TRUE(sameValue(nearestStandard(value, series), plainNearest(value, series)))
             << value;
 }

@@ -292,11 +292,11 @@ TEST(OutputOptionTest, RepeatedOptionIsOneAndTwoDifferentAreRefused)
             }
             EXPECT_EQ(r.status, 2) << first << " " << second;
             EXPECT_EQ(r.out, "") << first << " " << second;
-            EXPECT_EQ(r.err,
-                "velunor-calc: " + first + " e " + second
-                    + " non si possono usare insieme\n"
-                      "Prova \"velunor-calc --help\" per saperne di più.\n")
-                << first << " " << second;
+            std::string message = "velunor-calc: ";
+            message.append(first).append(" e ").append(second);
+            message += " non si possono usare insieme\n"
+                       "Prova \"velunor-calc --help\" per saperne di più.\n";
+            EXPECT_EQ(r.err, message) << first << " " << second;
         }
     }
 }
