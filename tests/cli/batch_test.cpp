@@ -327,11 +327,12 @@ TEST(BatchLongLineTest, LongLineIsOneRow)
 {
     const std::string longField(3 << 20, '7');
     const std::string longLine = longField + "\t30\t100\t70\t1";
+    // Five reads of lines after it, the last one cut by the read in which the long one ends.
     const Outcome r = run({"--batch", "--jobs", "2"},
         std::string(65530, '#') + "\n" + inputColumns + "\n" + startLine + "\n" + longLine + "\r\n"
-            + secondLine);
+            + repeated(secondLine, 15000) + secondLine);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su 3\n");
+    EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su 15003\n");
     const std::size_t first = r.out.find('\n') + 1;
     const std::size_t second = r.out.find('\n', first) + 1;
     const std::size_t third = r.out.find('\n', second) + 1;
@@ -339,7 +340,13 @@ TEST(BatchLongLineTest, LongLineIsOneRow)
     EXPECT_EQ(r.out.compare(first, startRow.size(), startRow), 0);
     EXPECT_EQ(r.out.compare(second, longLine.size() + 2, longLine + "\t\t"), 0);
     EXPECT_EQ(r.out.compare(third, secondRow.size(), secondRow), 0);
-    EXPECT_EQ(std::ranges::count(r.out, '\n'), 4);
+    EXPECT_EQ(std::ranges::count(r.out, '\n'), 15004);
+    // Every row after it is the same.
+    const std::string rowAfter = r.out.substr(third, r.out.find('\n', third) + 1 - third);
+    std::size_t same = 0;
+    for (std::size_t at = third; at < r.out.size(); at += rowAfter.size())
+        same += r.out.compare(at, rowAfter.size(), rowAfter) == 0 ? 1 : 0;
+    EXPECT_EQ(same, 15001u);
 }
 
 // Memory holds the longest line a few times over, not a reserve of many times a block: a line of
@@ -366,6 +373,40 @@ TEST(BatchLongLineTest, LongLineFitsInLittleMemory)
     std::remove(input.c_str());
     std::remove(out.c_str());
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// With drawn builds a block is a few lines, or one: the rows are still every line's, in order,
+// the same on any number of jobs, with the refused ones counted.
+TEST(BatchCostlyRowsTest, BlocksOfFewLinesGiveEveryRowInOrder)
+{
+    std::string input;
+    for (int i = 0; i < 60; ++i)
+        input += (i % 7 == 3 ? refusedLine : i % 2 == 0 ? startLine : secondLine) + "\n";
+    const std::vector<std::string> options {
+        "--series", "E24", "--tolerance-c", "5", "--builds", "2000"};
+    std::vector<std::string> one {"--batch", "--jobs", "1"};
+    one.insert(one.end(), options.begin(), options.end());
+    const Outcome r = run(one, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velunor-calc: 9 righe rifiutate su 60\n");
+    std::istringstream rows(r.out);
+    std::string row;
+    std::getline(rows, row);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(std::getline(rows, row)) << i;
+        const std::string &start = i % 7 == 3 ? refusedRow : i % 2 == 0 ? startRow : secondRow;
+        EXPECT_TRUE(row.starts_with(start)) << i << ": " << row;
+    }
+    EXPECT_FALSE(std::getline(rows, row));
+    std::vector<std::string> many {"--batch", "--jobs", "5"};
+    many.insert(many.end(), options.begin(), options.end());
+    const Outcome spread = run(many, input);
+    EXPECT_TRUE(spread.out == r.out);
+    EXPECT_EQ(spread.err, r.err);
 }
 
 } // namespace
