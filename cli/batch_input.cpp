@@ -1,5 +1,7 @@
 #include "cli/batch_input.h"
 
+#include "touchstone/reader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -18,19 +20,10 @@ constexpr std::string_view inputColumns = "re_zs\tim_zs\tre_zl\tim_zl\tf";
 // A buffer grown by a long line is given back once the line has gone.
 constexpr std::size_t keptCapacity = 16 * readSize;
 
-std::string_view readErrorText(int error)
+// Why the file cannot be read, in the words of every mode that reads files.
+std::string readErrorText(int error)
 {
-    switch (error) {
-    case ENOENT:
-        return "il file non esiste";
-    case EISDIR:
-        return "è una cartella, non un file di progetti";
-    case EACCES:
-    case EPERM:
-        return "permesso di lettura negato";
-    default:
-        return "errore di lettura";
-    }
+    return touchstone::fileErrorText(error);
 }
 
 // Reads up to size bytes; the count, short only at the end or after an error (ferror, errno).
