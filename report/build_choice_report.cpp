@@ -205,6 +205,15 @@ std::string trimLines(const calc::RealBuild &build, const calc::TrimFigures &tri
     return out;
 }
 
+std::string trimValueText(const calc::TrimFigures &trim, calc::ElementKind kind)
+{
+    std::string text = partsListValue(fourDigits(trim.value), kind);
+    if (trim.rangeLow && trim.rangeHigh)
+        text += " (" + partsListValue(fourDigits(*trim.rangeLow), kind) + " – "
+            + partsListValue(fourDigits(*trim.rangeHigh), kind) + ")";
+    return text;
+}
+
 std::string stressLines(const calc::RealBuild &build, const calc::StressFigures &stress)
 {
     std::string out;

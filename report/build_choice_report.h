@@ -47,6 +47,10 @@ std::optional<calc::TrimFigures> trimOf(
 /// with a tolerance its range and the yield once retuned.
 std::string trimLines(const calc::RealBuild &build, const calc::TrimFigures &trim);
 
+/// The trim's value as the parts list writes it, to four significant digits, with its range in
+/// parentheses where drawn builds give one: "17.67 µH (17.59 µH – 17.73 µH)".
+std::string trimValueText(const calc::TrimFigures &trim, calc::ElementKind kind);
+
 /// The lines for the stress: the power available and into the load, then one line per part of
 /// the ladder from the generator with its peak voltage, RMS current and dissipation.
 std::string stressLines(const calc::RealBuild &build, const calc::StressFigures &stress);

@@ -315,6 +315,9 @@ STRESS = [
      ["--series", "E24", "--ql", "100", "--qc", "1000", "12.5", "0", "50", "0", "14"], 100),
     ("80 m whip trimmed at the load side, 100 W",
      ["--series", "E24", "--trim", "load_side", "50", "0", "10", "-400", "3.6"], 100),
+    # The figures the window's panel is tested to show.
+    ("start example E24, L trimmed, 100 W",
+     ["--series", "E24", "--trim", "l", "50", "30", "100", "70", "1"], 100),
     ("T high-pass Q 3, E12 QL 80, 5 W",
      ["--network", "t", "--highpass", "--q", "3", "--series", "E12", "--ql", "80", "50", "0",
       "200", "0", "145"], 5),
@@ -324,11 +327,17 @@ STRESS = [
 def deck_of(design, values, power):
     """The ladder behind a source of open-circuit voltage sqrt(4 Rs P) RMS (its AC magnitude is
     the peak), each part behind a 0 V source that measures its current, a lossy part with its
-    series resistor; the load a resistor with its reactance as an inductor or a capacitor."""
+    series resistor; each terminal a resistor with its reactance as an inductor or a capacitor."""
     f = design.f * 1e6
     w = 2 * math.pi * f
     lines = ["* stress", f"VS src 0 DC 0 AC {math.sqrt(8 * design.zs.real * power)!r}",
-             f"RS src n0 {design.zs.real!r}"]
+             f"RS src s {design.zs.real!r}"]
+    if design.zs.imag > 0:
+        lines.append(f"LS s n0 {design.zs.imag / w!r}")
+    elif design.zs.imag < 0:
+        lines.append(f"CS s n0 {-1 / (w * design.zs.imag)!r}")
+    else:
+        lines.append("VS0 s n0 0")
     node = 0
     for i, (key, shunt, kind) in enumerate(design.ladder):
         value = values[key]
