@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -240,8 +242,8 @@ TEST(ChoiceCliTest, StressOfTheHfOutputHasEveryPartInLadderOrder)
     EXPECT_EQ(stress.at("available_w"), 100);
     EXPECT_NEAR(stress.at("load_w").get<double>(), 100, 1e-6);
     std::vector<std::string> elements;
-    for (const Json &part : stress.at("parts"))
-        elements.push_back(part.at("element"));
+    std::ranges::transform(stress.at("parts"), std::back_inserter(elements),
+        [](const Json &part) { return part.at("element").get<std::string>(); });
     EXPECT_EQ(elements, (std::vector<std::string> {"c_generator", "l", "c_load"}));
     // The shunt capacitor at the generator carries the generator's 50 V peak: √(2·12.5·100).
     EXPECT_NEAR(stress.at("parts")[0].at("voltage_peak_v").get<double>(), 50, 1e-3);
