@@ -704,6 +704,9 @@ std::optional<int> prepareChoice(const Options &options, const input::FieldTexts
     const report::TextOrReason file
         = report::networkTouchstone(texts, network, options.build, options.choice, options.z0);
     if (const auto *reason = std::get_if<report::Reason>(&file)) {
+        // A refused design is reported by its own output, as without the file.
+        if (!evaluation.designed())
+            return std::nullopt;
         printError(reason->message);
         return finish(Refused);
     }

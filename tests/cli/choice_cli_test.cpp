@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -294,6 +296,19 @@ TEST(ChoiceCliTest, TouchstoneFileHeader)
     EXPECT_TRUE(text.starts_with("! Velunor: la rete adattatrice come doppio bipolo, porta 1 al "
                                  "generatore\n# MHz S RI R 75\n"))
         << text;
+}
+
+// A refused design is said as without the file, and no file is written.
+TEST(ChoiceCliTest, RefusedDesignWritesNoTouchstoneFile)
+{
+    const std::string path = testing::TempDir() + "velunor_choice_refused.s2p";
+    std::remove(path.c_str());
+    const Outcome r = run({"--json", "--s2p", path, "", "0", "50", "0", "14"});
+    const Outcome plain = run({"--json", "", "0", "50", "0", "14"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_EQ(r.err, plain.err);
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 } // namespace
