@@ -97,6 +97,27 @@ CandidateCell widthCell(const std::optional<calc::Band> &band)
     return {"\u2014", none};
 }
 
+// The value in farads or henries with the digits of its value in pF or µH: the decimal point
+// moved, so that 0.47 µH reads 4.7e-07 and not the product's 4.6999999999999995e-07.
+std::string siText(const calc::NetworkElement &element)
+{
+    std::array<char, 64> buffer {};
+    const auto [end, error] = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), element.value, std::chars_format::scientific);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::size_t e = text.find('e');
+    if (error != std::errc() || e == std::string_view::npos || !std::isfinite(element.value))
+        return shortest(calc::valueSI(element));
+    int exponent = 0;
+    const std::string_view power = text.substr(e + 1);
+    std::from_chars(
+        power.data() + (power.starts_with('+') ? 1 : 0), power.data() + power.size(), exponent);
+    exponent += element.kind == calc::ElementKind::Capacitor ? -12 : -6;
+    const int magnitude = std::abs(exponent);
+    return std::string(text.substr(0, e)) + (exponent < 0 ? "e-" : "e+")
+        + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+}
+
 calc::BuiltCircuit namedDesign(const calc::Network &network)
 {
     calc::BuiltCircuit design;
@@ -261,7 +282,7 @@ std::string networkValues(const calc::Network &network)
     for (std::size_t i = 0; i < names.size(); ++i) {
         const calc::NetworkElement &e = network.elements[i];
         out += names[i] + "\t" + std::string(positionText(e.position)) + "\t"
-            + partsListValue(e.value, e.kind) + "\t" + shortest(calc::valueSI(e)) + "\n";
+            + partsListValue(e.value, e.kind) + "\t" + siText(e) + "\n";
     }
     return out;
 }

@@ -77,7 +77,7 @@ std::string networkDescription(const calc::Network &network);
 
 /// The values of a network for the clipboard: a line naming the network and the design, a
 /// header, then one tab-separated line per element from the generator (name, position, value as
-/// a parts list writes it, value in F or H to full precision).
+/// a parts list writes it, value in F or H with the same digits).
 std::string networkValues(const calc::Network &network);
 
 /// A mark's name on the transmission plot: "f", "2f" … "5f".
