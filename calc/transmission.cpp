@@ -30,9 +30,11 @@ std::vector<GainPoint> transmissionCurve(const CircuitModel &model, double desig
         return std::isnan(gain) ? 0.0 : std::max(-gain, 0.0);
     };
     const std::array always {designMHz, 2 * designMHz, 3 * designMHz, 4 * designMHz, 5 * designMHz};
-    std::vector<GainPoint> curve;
-    for (const ResponsePoint &p : adaptiveSweep(attenuation, range, always))
-        curve.push_back({p.frequencyMHz, -p.returnLossDb});
+    const std::vector<ResponsePoint> sampled = adaptiveSweep(attenuation, range, always);
+    std::vector<GainPoint> curve(sampled.size());
+    std::ranges::transform(sampled, curve.begin(), [](const ResponsePoint &p) {
+        return GainPoint {p.frequencyMHz, -p.returnLossDb};
+    });
     return curve;
 }
 

@@ -7,9 +7,11 @@
 #include "report/number_text.h"
 #include "report/response_summary.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace velunor::report {
@@ -139,8 +141,7 @@ std::vector<calc::Network> candidateNetworks(
 {
     std::vector<calc::Network> candidates {calc::networkOf(seed)};
     const calc::Terminals terminals {seed.Zs, seed.ZL, seed.frequencyMHz};
-    for (calc::Network &l : calc::lNetworks(terminals))
-        candidates.push_back(std::move(l));
+    std::ranges::move(calc::lNetworks(terminals), std::back_inserter(candidates));
     if (!q)
         return candidates;
     for (const auto design : {calc::piNetwork, calc::tNetwork})
@@ -165,7 +166,7 @@ std::string leastQText(const calc::Terminals &terminals)
     // one hundredth more is taken where the reading falls short by a rounding.
     double hundredths = std::ceil(least * 100);
     for (;;) {
-        const std::string text = written(hundredths / 100, std::chars_format::fixed, 2);
+        std::string text = written(hundredths / 100, std::chars_format::fixed, 2);
         const std::optional<double> back = wholeNumber(text);
         if (back && *back >= least)
             return text;
@@ -236,8 +237,11 @@ std::vector<CandidateCell> candidateCells(
         cells.push_back({qualityText(*figures.loadedQ), *figures.loadedQ});
     else
         cells.push_back({"\u2014", none});
-    for (const calc::HarmonicGain &h : figures.harmonics)
-        cells.push_back({std::isnan(h.gainDb) ? "\u2014" : decibelCell(h.gainDb), h.gainDb});
+    std::ranges::transform(
+        figures.harmonics, std::back_inserter(cells), [](const calc::HarmonicGain &h) {
+            return CandidateCell {
+                std::isnan(h.gainDb) ? "\u2014" : decibelCell(h.gainDb), h.gainDb};
+        });
     cells.push_back({std::to_string(figures.parts), static_cast<double>(figures.parts)});
     return cells;
 }

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -38,7 +39,7 @@ QString fromStd(const std::string &text)
 class FigureItem : public QTableWidgetItem
 {
 public:
-    FigureItem(const report::CandidateCell &cell)
+    explicit FigureItem(const report::CandidateCell &cell)
         : QTableWidgetItem(fromStd(cell.text))
         , m_key(cell.key)
     { }
@@ -276,9 +277,9 @@ void NetworkWindow::qEdited()
 void NetworkWindow::setCandidates(std::vector<calc::Network> candidates)
 {
     m_candidates = std::move(candidates);
-    m_figures.clear();
-    for (const calc::Network &network : m_candidates)
-        m_figures.push_back(calc::figuresOf(network));
+    m_figures.resize(m_candidates.size());
+    std::ranges::transform(m_candidates, m_figures.begin(),
+        [](const calc::Network &network) { return calc::figuresOf(network); });
     m_chosen = 0;
     fillTable();
 }

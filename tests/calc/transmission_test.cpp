@@ -27,7 +27,10 @@ Z terminalAt(Complex atF, double f, double fx)
 // 10·log10 of the power into the load over the generator's available power.
 double cascadeGainDb(const Network &n, double fx)
 {
-    Z a = 1, b = 0, c = 0, d = 1;
+    Z a = 1;
+    Z b = 0;
+    Z c = 0;
+    Z d = 1;
     for (const NetworkElement &e : n.elements) {
         const Z z = e.kind == ElementKind::Inductor ? Z(0, twoPi * fx * e.value)
                                                     : Z(0, -1e6 / (twoPi * fx * e.value));
@@ -48,7 +51,7 @@ double cascadeGainDb(const Network &n, double fx)
 
 struct Case
 {
-    const char *name;
+    const char *name; // cppcheck-suppress unusedStructMember
     Terminals terminals;
     Topology topology;
     Variant variant;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <variant>
@@ -29,7 +30,7 @@ double numberOf(const std::string &text)
 
 struct LeastCase
 {
-    const char *name;
+    const char *name; // cppcheck-suppress unusedStructMember
     calc::Terminals terminals;
     double least; ///< worked out by hand below
     const char *text;
@@ -62,8 +63,8 @@ TEST_P(LeastQTest, isRoundedUpAndAccepted)
     const std::string text = leastQText(c.terminals);
     EXPECT_EQ(text, c.text);
     // The value written is itself accepted, and the pi and the T are designed at it.
-    double q = 0;
     if (c.least > 0) {
+        double q = 0;
         EXPECT_EQ(readNetworkQ(text, c.terminals, q), std::nullopt);
         EXPECT_EQ(q, numberOf(text));
         EXPECT_TRUE(calc::piNetwork(c.terminals, calc::Variant::LowPass, q));
@@ -99,9 +100,8 @@ TEST(Candidates, ofTheHfOutputAtQTen)
 {
     const calc::BuiltCircuit seed = seedOf({"12.5", "0", "50", "0", "14"});
     const std::vector<calc::Network> candidates = candidateNetworks(seed, 10);
-    std::vector<std::string> names;
-    for (const calc::Network &n : candidates)
-        names.push_back(networkName(n));
+    std::vector<std::string> names(candidates.size());
+    std::ranges::transform(candidates, names.begin(), networkName);
     EXPECT_EQ(names,
         (std::vector<std::string> {"Pi di partenza (condensatori uguali)",
             "L passa-basso, parallelo lato carico, Q 1.73",

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace velunor::window;
@@ -31,12 +32,16 @@ const QStringList hfOutput {"12.5", "0", "50", "0", "14"};
 const QString hfName = QString::fromUtf8("Zs = 12.5 + j0 Ω, ZL = 50 + j0 Ω, f = 14 MHz");
 const QString startName = QString::fromUtf8("Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz");
 
+bool isNetworkWindow(const QWidget *top)
+{
+    return top->objectName() == QLatin1String("NetworkWindow");
+}
+
 QWidget *networkWindow()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("NetworkWindow"))
-            return top;
-    return nullptr;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(tops, isNetworkWindow);
+    return found == tops.end() ? nullptr : *found;
 }
 
 template <typename T> T *part(const char *name)
@@ -198,10 +203,7 @@ void NetworkWindowTest::opensOnCtrlDWithEveryCandidate()
     QCOMPARE(schematic()->drawing().elements[1].name, "L");
     // A second Ctrl+D reuses the one window.
     QVERIFY(press(*m_window, Qt::Key_D).isEmpty());
-    int windows = 0;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        windows += top->objectName() == QLatin1String("NetworkWindow");
-    QCOMPARE(windows, 1);
+    QCOMPARE(std::ranges::count_if(QApplication::topLevelWidgets(), isNetworkWindow), 1);
 }
 
 void NetworkWindowTest::combosOfferTheTopologiesAndVariants()
@@ -484,7 +486,7 @@ void NetworkWindowTest::keyboardAndScreenReader()
     // Each control has an Italian name for a screen reader.
     for (const char *name : {"NetworkTopology", "NetworkVariant", "NetworkQ", "NetworkTable",
              "NetworkSchematic", "NetworkSummary"}) {
-        QWidget *w = part<QWidget>(name);
+        auto *w = part<QWidget>(name);
         QVERIFY2(w && !w->accessibleName().isEmpty(), name);
         QVERIFY(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).size() > 3);
     }
