@@ -160,29 +160,19 @@ double leastNetworkQ(const calc::Terminals &terminals)
 std::string leastQText(const calc::Terminals &terminals)
 {
     const double least = leastNetworkQ(terminals);
-    if (!std::isfinite(least))
-        return shortest(least);
-    // The hundredths at or above the least Q; the text is read back as the field reads it, and
-    // one hundredth more is taken where the reading falls short by a rounding.
-    double hundredths = std::ceil(least * 100);
-    for (;;) {
-        std::string text = written(hundredths / 100, std::chars_format::fixed, 2);
-        const std::optional<double> back = wholeNumber(text);
-        if (back && *back >= least)
-            return text;
-        hundredths += 1;
-    }
+    return std::isfinite(least) ? minimumQText(least) : shortest(least);
 }
 
 std::optional<std::string> readNetworkQ(
     std::string_view text, const calc::Terminals &terminals, double &q)
 {
-    const std::optional<double> value = wholeNumber(text);
-    if (!value || !std::isfinite(*value) || !(*value > 0))
-        return "Q deve essere un numero maggiore di zero; \"" + std::string(text) + "\" non lo è.";
-    if (*value < leastNetworkQ(terminals))
-        return "Q deve essere almeno " + leastQText(terminals) + " per questa rete";
-    q = *value;
+    double value = 0;
+    if (std::optional<std::string> refused = readNetworkQ(text, value))
+        return refused;
+    const double least = leastNetworkQ(terminals);
+    if (value < least)
+        return minimumQMessage(least);
+    q = value;
     return std::nullopt;
 }
 
@@ -246,7 +236,7 @@ std::vector<CandidateCell> candidateCells(
     return cells;
 }
 
-std::string networkSummary(const calc::Network &network, const calc::NetworkFigures &figures)
+std::string networkFiguresText(const calc::Network &network, const calc::NetworkFigures &figures)
 {
     std::string text = networkName(network) + ", " + std::to_string(figures.parts)
         + (figures.parts == 1 ? " parte" : " parti") + ". Perdita di ritorno a "
@@ -306,6 +296,13 @@ std::string transmissionText(const std::vector<calc::HarmonicMark> &marks)
         separator = "; a ";
     }
     return text + ".";
+}
+
+TextOrReason networkNetlistText(const calc::Network &network, const calc::RealBuild *build)
+{
+    const std::array<std::string, 5> typed {shortest(network.Zs.re), shortest(network.Zs.im),
+        shortest(network.ZL.re), shortest(network.ZL.im), shortest(network.frequencyMHz)};
+    return networkNetlist({typed[0], typed[1], typed[2], typed[3], typed[4]}, network, build);
 }
 
 } // namespace velunor::report

@@ -4,6 +4,7 @@
 #include "calc/network_design.h"
 #include "calc/network_figures.h"
 #include "calc/transmission.h"
+#include "report/network_report.h"
 
 #include <optional>
 #include <string>
@@ -15,9 +16,6 @@ namespace velunor::report {
 // The texts of the choice of network: the candidates of a design, their names, the cells of
 // their table, the reading of the loaded Q asked of the pi and the T, and the values of a network
 // for the clipboard. Plain C++; the window only shows them.
-
-/// The loaded Q a pi and a T get where none is typed.
-inline constexpr double defaultNetworkQ = 10;
 
 /// The terminals of a network at its design frequency.
 calc::Terminals terminalsOf(const calc::Network &network);
@@ -34,9 +32,9 @@ double leastNetworkQ(const calc::Terminals &terminals);
 /// is itself accepted ("1.74" for √3).
 std::string leastQText(const calc::Terminals &terminals);
 
-/// Reads the loaded Q asked of the pi and the T (the whole text a number, above zero, finite, at
-/// least leastNetworkQ); the Italian message that refuses it, where it is refused, and q is then
-/// left as it was: "Q deve essere almeno 1.74 per questa rete".
+/// Reads the loaded Q asked of the pi and the T: a number above zero as readNetworkQ(text, q)
+/// reads it, at least leastNetworkQ; the Italian message that refuses it, where it is refused,
+/// and q is then left as it was: "Q deve essere almeno 1.74 per questa rete".
 std::optional<std::string> readNetworkQ(
     std::string_view text, const calc::Terminals &terminals, double &q);
 
@@ -69,7 +67,7 @@ std::vector<CandidateCell> candidateCells(
 
 /// What a network does, in one paragraph for the window and a screen reader: its name and parts,
 /// the return loss at f, the three bands with the loaded Q, and the gain at each harmonic.
-std::string networkSummary(const calc::Network &network, const calc::NetworkFigures &figures);
+std::string networkFiguresText(const calc::Network &network, const calc::NetworkFigures &figures);
 
 /// The schematic told from the generator to the load, for a screen reader: each element with its
 /// position, kind, name and value.
@@ -79,6 +77,10 @@ std::string networkDescription(const calc::Network &network);
 /// header, then one tab-separated line per element from the generator (name, position, value as
 /// a parts list writes it, value in F or H with the same digits).
 std::string networkValues(const calc::Network &network);
+
+/// The SPICE deck of a network (networkNetlist), its heading giving the terminals as the
+/// shortest numbers of their values; of the real build where one is given.
+TextOrReason networkNetlistText(const calc::Network &network, const calc::RealBuild *build);
 
 /// A mark's name on the transmission plot: "f", "2f" … "5f".
 std::string harmonicName(int n);

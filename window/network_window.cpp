@@ -4,6 +4,7 @@
 #include "report/response_summary.h"
 #include "window/eye_icon.h"
 #include "window/network_schematic.h"
+#include "window/result_display.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <variant>
 
 namespace velunor::window {
 
@@ -188,8 +190,21 @@ NetworkWindow::NetworkWindow(QWidget *parent)
         if (const std::optional<calc::Network> chosen = chosenNetwork())
             QApplication::clipboard()->setText(fromStd(report::networkValues(*chosen)));
     });
+    auto *netlist = new QAction(QStringLiteral("Copia la netlist SPICE della rete"), this);
+    netlist->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
+    connect(netlist, &QAction::triggered, this, [this] {
+        const std::optional<calc::Network> chosen = chosenNetwork();
+        if (!chosen)
+            return;
+        const report::TextOrReason deck = report::networkNetlistText(*chosen, nullptr);
+        if (const auto *reason = std::get_if<report::Reason>(&deck))
+            ShowMessage(this, fromStd(reason->message));
+        else
+            QApplication::clipboard()->setText(fromStd(std::get<std::string>(deck)));
+    });
     for (QWidget *w : {static_cast<QWidget *>(m_table), static_cast<QWidget *>(m_schematic)}) {
         w->addAction(copy);
+        w->addAction(netlist);
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 
@@ -354,7 +369,7 @@ void NetworkWindow::choose(std::size_t index)
                 m_table->setCurrentCell(row, 0);
     }
     m_schematic->setNetwork(network);
-    m_summary->setText(fromStd(report::networkSummary(network, m_figures[index])));
+    m_summary->setText(fromStd(report::networkFiguresText(network, m_figures[index])));
     announce();
 }
 

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <complex>
 #include <iterator>
+#include <variant>
 
 namespace velunor::window {
 
@@ -523,6 +524,25 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
     });
     values->setObjectName(QStringLiteral("actionCopyNetworkValues"));
     values->setEnabled(m_model && (m_network || m_circuit));
+    // Its deck, of the real build where the panel asks for one; the seed's deck is the main
+    // window's "Copia la netlist SPICE".
+    QAction *deck
+        = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this, [this] {
+              if (!m_network)
+                  return;
+              const std::optional<calc::BuildOptions> options = m_parts->options();
+              std::optional<calc::RealBuild> build;
+              if (options && !options->ideal())
+                  build = calc::realBuild(*m_network, *options);
+              const report::TextOrReason result
+                  = report::networkNetlistText(*m_network, build ? &*build : nullptr);
+              if (const auto *text = std::get_if<std::string>(&result))
+                  QApplication::clipboard()->setText(fromStd(*text));
+              else
+                  m_readout->setText(fromStd(std::get<report::Reason>(result).message));
+          });
+    deck->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
+    deck->setEnabled(m_model && m_network);
 }
 
 QString ResponseWindow::dataText(const QWidget &source, QChar separator) const

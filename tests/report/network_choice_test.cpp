@@ -84,10 +84,18 @@ INSTANTIATE_TEST_SUITE_P(Terminals, LeastQTest, testing::ValuesIn(leastCases),
 TEST(NetworkQ, refusesWhatIsNotAPositiveNumber)
 {
     const calc::Terminals t {{12.5, 0}, {50, 0}, 14};
-    for (const char *typed : {"", "abc", "0", "-2", "inf", "nan", "10x", "1,5"}) {
+    for (const char *typed : {"", "abc", "inf", "nan", "10x", "1,5"}) {
         double q = 7;
         EXPECT_EQ(readNetworkQ(typed, t, q),
-            "Q deve essere un numero maggiore di zero; \"" + std::string(typed) + "\" non lo è.")
+            "Il Q della rete deve essere un numero maggiore di zero; \"" + std::string(typed)
+                + "\" non è un numero.")
+            << typed;
+        EXPECT_EQ(q, 7) << typed;
+    }
+    for (const char *typed : {"0", "-2"}) {
+        double q = 7;
+        EXPECT_EQ(readNetworkQ(typed, t, q),
+            "Il Q della rete deve essere maggiore di zero, non \"" + std::string(typed) + "\".")
             << typed;
         EXPECT_EQ(q, 7) << typed;
     }

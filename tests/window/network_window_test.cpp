@@ -376,10 +376,11 @@ void NetworkWindowTest::refusedQKeepsTheTable_data()
     QTest::newRow("one") << "1" << QStringLiteral("Q deve essere almeno 1.74 per questa rete");
     QTest::newRow("zero") << "0"
                           << QString::fromUtf8(
-                                 "Q deve essere un numero maggiore di zero; \"0\" non lo è.");
-    QTest::newRow("not a number")
-        << "dieci"
-        << QString::fromUtf8("Q deve essere un numero maggiore di zero; \"dieci\" non lo è.");
+                                 "Il Q della rete deve essere maggiore di zero, non \"0\".");
+    QTest::newRow("not a number") << "dieci"
+                                  << QString::fromUtf8(
+                                         "Il Q della rete deve essere un numero maggiore di zero; "
+                                         "\"dieci\" non è un numero.");
 }
 
 void NetworkWindowTest::refusedQKeepsTheTable()
@@ -533,12 +534,23 @@ void NetworkWindowTest::copiesTheChosenNetworksValues()
                  + "Elemento\tPosizione\tValore\tValore [F o H]\nL1\tin serie\t"),
         qPrintable(values));
     QCOMPARE(values.count('\n'), 5);
+    // Its SPICE deck: the T's elements between the 12.5 Ω generator and the 50 Ω load.
+    auto *netlist = networkWindow()->findChild<QAction *>("actionCopyNetworkNetlist");
+    QVERIFY(netlist && table()->actions().contains(netlist));
+    netlist->trigger();
+    const QString deck = QApplication::clipboard()->text();
+    QVERIFY2(deck.contains(".subckt velunor_match gen load\n"), qPrintable(deck));
+    QVERIFY(deck.contains("* L1: induttore in serie da "));
+    QVERIFY(deck.contains("* C1: condensatore in parallelo da "));
+    QVERIFY(deck.contains("Re(Zs) = 12.5 ohm"));
     // The same from the response window's transmission.
     QApplication::clipboard()->clear();
     QMenu menu;
     static_cast<ResponseWindow *>(responseWindow())->fillContextMenu(menu, *transmission());
     menu.findChild<QAction *>("actionCopyNetworkValues")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), values);
+    menu.findChild<QAction *>("actionCopyNetworkNetlist")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), deck);
     // And its data: the gain over frequency.
     menu.findChild<QAction *>("actionCopyData")->trigger();
     QVERIFY(QApplication::clipboard()->text().startsWith(
