@@ -136,19 +136,18 @@ calc::Terminals terminalsOf(const calc::Network &network)
     return {network.Zs, network.ZL, network.frequencyMHz};
 }
 
-std::vector<calc::Network> candidateNetworks(
-    const calc::BuiltCircuit &seed, std::optional<double> q)
+std::vector<Candidate> windowCandidates(const Evaluation &evaluation, std::optional<double> q)
 {
-    std::vector<calc::Network> candidates {calc::networkOf(seed)};
-    const calc::Terminals terminals {seed.Zs, seed.ZL, seed.frequencyMHz};
-    std::ranges::move(calc::lNetworks(terminals), std::back_inserter(candidates));
-    if (!q)
-        return candidates;
-    for (const auto design : {calc::piNetwork, calc::tNetwork})
-        for (const calc::Variant variant : {calc::Variant::LowPass, calc::Variant::HighPass})
-            if (std::optional<calc::Network> n = design(terminals, variant, *q))
-                candidates.push_back(std::move(*n));
-    return candidates;
+    auto ranked = candidates(evaluation, q, NetworkRank::Harmonics);
+    auto *list = std::get_if<std::vector<Candidate>>(&ranked);
+    if (!list)
+        return {};
+    std::erase_if(*list, [&q](const Candidate &c) {
+        const bool atQ
+            = c.network.topology == calc::Topology::Pi || c.network.topology == calc::Topology::T;
+        return c.reason || (atQ && !q);
+    });
+    return std::move(*list);
 }
 
 double leastNetworkQ(const calc::Terminals &terminals)

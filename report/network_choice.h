@@ -20,10 +20,11 @@ namespace velunor::report {
 /// The terminals of a network at its design frequency.
 calc::Terminals terminalsOf(const calc::Network &network);
 
-/// Every network for the seed's design: the seed's own, each L solution, then the pi and the T,
-/// low-pass and high-pass, at loaded Q q where given and possible.
-std::vector<calc::Network> candidateNetworks(
-    const calc::BuiltCircuit &seed, std::optional<double> q);
+/// The networks the window lists for a designed evaluation: every candidate of --compare at
+/// loaded Q q, ranked as --compare ranks them by default (the lowest gain at 2f first), those
+/// that cannot be made left out; without a q (a refused one), the seed's and the L networks
+/// alone. None where the evaluation gives no buildable circuit.
+std::vector<Candidate> windowCandidates(const Evaluation &evaluation, std::optional<double> q);
 
 /// The least loaded Q both the pi and the T can have between these terminals.
 double leastNetworkQ(const calc::Terminals &terminals);

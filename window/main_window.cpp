@@ -211,7 +211,7 @@ void MainWindow::showResponse()
     }
     // The network window's candidates are of the same design.
     if (m_networks)
-        m_networks->showDesign(std::get<calc::BuiltCircuit>(built));
+        m_networks->showDesign(report::evaluate(viewOf(typed)));
     showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();
@@ -233,7 +233,8 @@ void MainWindow::updateResponse(const report::Evaluation &run)
 void MainWindow::chooseNetwork()
 {
     const FieldTextStore typed = fieldTexts();
-    const report::CircuitOrReason built = report::buildableCircuit(report::evaluate(viewOf(typed)));
+    const report::Evaluation run = report::evaluate(viewOf(typed));
+    const report::CircuitOrReason built = report::buildableCircuit(run);
     if (const auto *reason = std::get_if<report::Reason>(&built)) {
         if (m_networks)
             m_networks->showUnavailable(QString::fromStdString(reason->message));
@@ -247,7 +248,7 @@ void MainWindow::chooseNetwork()
         m_networks->setOnChoice([this] { followChoice(); });
     }
     const auto &circuit = std::get<calc::BuiltCircuit>(built);
-    m_networks->showDesign(circuit);
+    m_networks->showDesign(run);
     // An open response window shows the chosen network of this same design.
     if (m_response && m_response->isVisible())
         showOnResponse(circuit);
@@ -258,13 +259,8 @@ void MainWindow::chooseNetwork()
 
 void MainWindow::updateNetworks(const report::Evaluation &run)
 {
-    if (!m_networks)
-        return;
-    const report::CircuitOrReason built = report::buildableCircuit(run);
-    if (const auto *reason = std::get_if<report::Reason>(&built))
-        m_networks->showUnavailable(QString::fromStdString(reason->message));
-    else
-        m_networks->showDesign(std::get<calc::BuiltCircuit>(built));
+    if (m_networks)
+        m_networks->showDesign(run);
 }
 
 void MainWindow::followChoice()

@@ -229,18 +229,25 @@ std::optional<calc::Network> NetworkWindow::chosenNetwork() const
     return m_candidates[m_chosen];
 }
 
-void NetworkWindow::showDesign(const calc::BuiltCircuit &seed)
+void NetworkWindow::showDesign(const report::Evaluation &run)
 {
-    m_seed = seed;
-    const QString name = fromStd(report::designName(seed));
+    const report::CircuitOrReason built = report::buildableCircuit(run);
+    if (const auto *reason = std::get_if<report::Reason>(&built)) {
+        showUnavailable(fromStd(reason->message));
+        return;
+    }
+    m_run = run;
+    m_seed = std::get<calc::BuiltCircuit>(built);
+    const QString name = fromStd(report::designName(*m_seed));
     setWindowTitle(baseTitle + QStringLiteral(" — ") + name);
     m_designName->setText(name);
-    setCandidates(report::candidateNetworks(seed, readQ()));
+    setCandidates(readQ());
     choose(indexOf(m_choice));
 }
 
 void NetworkWindow::showUnavailable(const QString &message)
 {
+    m_run.reset();
     m_seed.reset();
     m_candidates.clear();
     m_figures.clear();
@@ -283,18 +290,20 @@ void NetworkWindow::qEdited()
     // A refused Q leaves the last good candidates and the choice as they are.
     if (!q)
         return;
-    setCandidates(report::candidateNetworks(*m_seed, q));
+    setCandidates(q);
     choose(indexOf(m_choice));
     if (m_onChoice)
         m_onChoice();
 }
 
-void NetworkWindow::setCandidates(std::vector<calc::Network> candidates)
+void NetworkWindow::setCandidates(std::optional<double> q)
 {
-    m_candidates = std::move(candidates);
-    m_figures.resize(m_candidates.size());
-    std::ranges::transform(m_candidates, m_figures.begin(),
-        [](const calc::Network &network) { return calc::figuresOf(network); });
+    m_candidates.clear();
+    m_figures.clear();
+    for (report::Candidate &c : report::windowCandidates(*m_run, q)) {
+        m_candidates.push_back(std::move(c.network));
+        m_figures.push_back(c.figures);
+    }
     m_chosen = 0;
     fillTable();
 }

@@ -3,6 +3,7 @@
 #include "calc/matching_network.h"
 #include "calc/network.h"
 #include "calc/network_figures.h"
+#include "report/evaluation.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,10 +32,10 @@ public:
     explicit NetworkWindow(QWidget *parent = nullptr);
     ~NetworkWindow() override;
 
-    /// The candidates for this design, at the Q of the field where it is accepted (none of the
-    /// pi and the T otherwise); the choice of topology and variant is kept where the design has
-    /// such a network.
-    void showDesign(const calc::BuiltCircuit &seed);
+    /// The candidates for the design of a run, at the Q of the field where it is accepted (none
+    /// of the pi and the T otherwise); the choice of topology and variant is kept where the
+    /// design has such a network. A run without a buildable circuit shows its reason.
+    void showDesign(const report::Evaluation &run);
     /// Shows no candidates, and the message that says why.
     void showUnavailable(const QString &message);
     /// Shows that there is no current design.
@@ -58,7 +59,7 @@ private:
         calc::Variant variant = calc::Variant::LowPass;
         int ordinal = 0;
     };
-    void setCandidates(std::vector<calc::Network> candidates);
+    void setCandidates(std::optional<double> q);
     void fillTable();
     void choose(std::size_t index);
     std::size_t indexOf(const Choice &choice) const;
@@ -78,6 +79,7 @@ private:
     NetworkSchematic *m_schematic = nullptr;
     QLabel *m_summary = nullptr;
 
+    std::optional<report::Evaluation> m_run;
     std::optional<calc::BuiltCircuit> m_seed;
     std::vector<calc::Network> m_candidates;
     std::vector<calc::NetworkFigures> m_figures;

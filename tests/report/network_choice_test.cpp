@@ -14,13 +14,6 @@
 namespace velunor::report {
 namespace {
 
-calc::BuiltCircuit seedOf(const input::FieldTexts &texts)
-{
-    const CircuitOrReason built = buildableCircuit(evaluate(texts));
-    EXPECT_TRUE(std::holds_alternative<calc::BuiltCircuit>(built));
-    return std::get<calc::BuiltCircuit>(built);
-}
-
 double numberOf(const std::string &text)
 {
     double value = 0;
@@ -106,17 +99,21 @@ TEST(NetworkQ, refusesWhatIsNotAPositiveNumber)
 
 TEST(Candidates, ofTheHfOutputAtQTen)
 {
-    const calc::BuiltCircuit seed = seedOf({"12.5", "0", "50", "0", "14"});
-    const std::vector<calc::Network> candidates = candidateNetworks(seed, 10);
-    std::vector<std::string> names(candidates.size());
-    std::ranges::transform(candidates, names.begin(), networkName);
+    const Evaluation run = evaluate({"12.5", "0", "50", "0", "14"});
+    const std::vector<Candidate> list = windowCandidates(run, 10);
+    std::vector<std::string> names(list.size());
+    std::ranges::transform(
+        list, names.begin(), [](const Candidate &c) { return networkName(c.network); });
+    // The lowest gain at 2f first (the low-pass pi and T, −32.8 dB; the seed's, −11.8 dB; the
+    // high-pass pi and T, −9.4 dB; the L networks last), the pi before the T at equal figures.
     EXPECT_EQ(names,
-        (std::vector<std::string> {"Pi di partenza (condensatori uguali)",
-            "L passa-basso, parallelo lato carico, Q 1.73",
-            "L passa-alto, parallelo lato carico, Q 1.73", "Pi greco passa-basso, Q 10",
-            "Pi greco passa-alto, Q 10", "T passa-basso, Q 10", "T passa-alto, Q 10"}));
-    // Without an accepted Q, the pi and the T are left out.
-    EXPECT_EQ(candidateNetworks(seed, std::nullopt).size(), 3u);
+        (std::vector<std::string> {"Pi greco passa-basso, Q 10", "T passa-basso, Q 10",
+            "Pi di partenza (condensatori uguali)", "Pi greco passa-alto, Q 10",
+            "T passa-alto, Q 10", "L passa-basso, parallelo lato carico, Q 1.73",
+            "L passa-alto, parallelo lato carico, Q 1.73"}));
+    // Without an accepted Q, the pi and the T are left out; a refused design has none.
+    EXPECT_EQ(windowCandidates(run, std::nullopt).size(), 3u);
+    EXPECT_TRUE(windowCandidates(evaluate({"12.5", "0", "50", "0", "x"}), 10).empty());
 }
 
 // The low-pass pi from 12.5 to 50 Ω at 14 MHz and Q 10, by hand: at the 50 Ω side B = Q/50 =

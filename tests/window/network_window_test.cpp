@@ -190,15 +190,20 @@ void NetworkWindowTest::opensOnCtrlDWithEveryCandidate()
     openOn(hfOutput);
     QVERIFY(networkWindow()->isWindow());
     QCOMPARE(networkWindow()->windowTitle(), QString::fromUtf8("Scegli la rete — ") + hfName);
-    // The seed's pi, the two L networks (Q = √3), the pi and the T in both variants at Q 10.
+    // The seed's pi, the two L networks (Q = √3), the pi and the T in both variants at Q 10,
+    // ranked as velunor-calc --compare ranks them: the lowest gain at 2f first (the low-pass pi
+    // and T, whose ladders are duals; the seed's; the high-pass pi and T; the L networks).
     QCOMPARE(rowNames(),
-        QStringList(
-            {"Pi di partenza (condensatori uguali)", "L passa-basso, parallelo lato carico, Q 1.73",
-                "L passa-alto, parallelo lato carico, Q 1.73", "Pi greco passa-basso, Q 10",
-                "Pi greco passa-alto, Q 10", "T passa-basso, Q 10", "T passa-alto, Q 10"}));
-    // The seed's design is chosen first, as the main window shows it: five digits, no
-    // cancellers at real terminals.
-    QCOMPARE(table()->currentRow(), 0);
+        QStringList({"Pi greco passa-basso, Q 10", "T passa-basso, Q 10",
+            "Pi di partenza (condensatori uguali)", "Pi greco passa-alto, Q 10",
+            "T passa-alto, Q 10", "L passa-basso, parallelo lato carico, Q 1.73",
+            "L passa-alto, parallelo lato carico, Q 1.73"}));
+    QList<double> gains;
+    for (int row = 0; row < table()->rowCount(); ++row)
+        gains << table()->item(row, 6)->text().toDouble();
+    QVERIFY(std::is_sorted(gains.begin(), gains.end()));
+    QCOMPARE(
+        table()->item(table()->currentRow(), 0)->text(), "Pi di partenza (condensatori uguali)");
     QCOMPARE(schematic()->drawing().elements.size(), std::size_t(3));
     QCOMPARE(schematic()->drawing().elements[1].name, "L");
     // A second Ctrl+D reuses the one window.
@@ -503,8 +508,9 @@ void NetworkWindowTest::keyboardAndScreenReader()
         QStringList({"NetworkVariant", "NetworkQ", "NetworkTable", "NetworkSchematic",
             "NetworkSummary", "NetworkTopology"}));
     // The arrows in the table choose, as a click does.
+    clickRow("T passa-alto, Q 10");
     table()->setFocus();
-    QTest::keyClick(table(), Qt::Key_Down);
+    QTest::keyClick(table(), Qt::Key_Up);
     QCOMPARE(table()->item(table()->currentRow(), 0)->text(), "Pi greco passa-alto, Q 10");
     QCOMPARE(schematic()->drawing().elements[0].kind, ElementKind::Inductor);
     QVERIFY(schematic()->accessibleDescription().startsWith(
