@@ -163,6 +163,7 @@ private slots:
     void refusedQKeepsTheTable_data();
     void refusedQKeepsTheTable();
     void leastQShownIsAccepted();
+    void refusedQOnANewDesignListsNoPiOrT();
     void changedDesignIsPickedUpWhenOpenedAgain();
     void calcolaAndResetKeepItCurrent();
     void keyboardAndScreenReader();
@@ -431,6 +432,25 @@ void NetworkWindowTest::leastQShownIsAccepted()
     QVERIFY(!part<QLabel>("NetworkQMessage")->isVisible());
     QVERIFY(rowNames().contains("Pi greco passa-basso, Q 1.74"));
     QVERIFY(rowNames().contains("T passa-alto, Q 1.74"));
+}
+
+void NetworkWindowTest::refusedQOnANewDesignListsNoPiOrT()
+{
+    openOn(hfOutput);
+    type(*networkWindow(), "NetworkQ", "1.5");
+    QVERIFY(part<QLabel>("NetworkQMessage")->isVisible());
+    // A Calcola on another design: the old candidates are gone, and no pi or T is listed at a Q
+    // other than the one typed; the message stays, for the new design's least Q.
+    m_window->activateWindow();
+    typeAll(*m_window, {"3", "0", "50", "0", "3.6"});
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    QCOMPARE(rowNames(),
+        QStringList(
+            {"Pi di partenza (condensatori uguali)", "L passa-basso, parallelo lato carico, Q 3.96",
+                "L passa-alto, parallelo lato carico, Q 3.96"}));
+    // √(50/3 − 1) = 3.958…
+    QCOMPARE(part<QLabel>("NetworkQMessage")->text(), "Q deve essere almeno 3.96 per questa rete");
+    QCOMPARE(part<QLineEdit>("NetworkQ")->text(), "1.5");
 }
 
 void NetworkWindowTest::changedDesignIsPickedUpWhenOpenedAgain()
