@@ -276,7 +276,11 @@ std::optional<double> NetworkWindow::readQ()
             calc::Terminals {m_seed->Zs, m_seed->ZL, m_seed->frequencyMHz}, q);
     m_qMessage->setText(message ? fromStd(*message) : QString());
     m_qMessage->setVisible(message.has_value());
-    m_q->setAccessibleDescription(m_qMessage->text());
+    if (m_q->accessibleDescription() != m_qMessage->text()) {
+        m_q->setAccessibleDescription(m_qMessage->text());
+        QAccessibleEvent changed(m_q, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     if (message)
         return std::nullopt;
     return q;

@@ -2,6 +2,7 @@
 
 #include "report/network_choice.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -59,6 +60,7 @@ void TransmissionPlot::setCurve(std::vector<calc::GainPoint> points, calc::Sweep
     m_why.clear();
     m_bottomDb = bottomOf(m_points, m_second);
     setAccessibleDescription(QString::fromStdString(report::transmissionText(m_marks)));
+    announce();
     update();
 }
 
@@ -80,7 +82,14 @@ void TransmissionPlot::clear(const QString &why)
     m_bottomDb = -60;
     m_why = why;
     setAccessibleDescription(why);
+    announce();
     update();
+}
+
+void TransmissionPlot::announce()
+{
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
 }
 
 bool TransmissionPlot::hasCurve() const

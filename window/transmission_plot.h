@@ -54,6 +54,8 @@ protected:
 
 private:
     bool hasCurve() const;
+    /// Tells a screen reader that the description has changed.
+    void announce();
     QPolygonF polyline(const std::vector<calc::GainPoint> &points) const;
 
     std::vector<calc::GainPoint> m_points;
