@@ -50,6 +50,9 @@ public:
     /// table or a new Q); not when a design is given.
     void setOnChoice(std::function<void()> onChoice) { m_onChoice = std::move(onChoice); }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     /// What the user chose, kept across designs: the topology, the variant, and which of the
     /// networks of that kind (an L may have two of a variant).

@@ -509,6 +509,8 @@ void NetworkWindowTest::keyboardAndScreenReader()
 {
     openOn(hfOutput);
     QVERIFY(QTest::qWaitForWindowActive(networkWindow()));
+    // It takes the focus on the table, at the chosen network's row.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table()));
     // Each control has an Italian name for a screen reader.
     for (const char *name : {"NetworkTopology", "NetworkVariant", "NetworkQ", "NetworkTable",
              "NetworkSchematic", "NetworkSummary"}) {
