@@ -222,6 +222,14 @@ NetworkWindow::NetworkWindow(QWidget *parent)
 
 NetworkWindow::~NetworkWindow() = default;
 
+void NetworkWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window takes the focus on the table, whose current row is the chosen network.
+    if (!focusWidget() || focusWidget()->window() != this)
+        m_table->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 std::optional<calc::Network> NetworkWindow::chosenNetwork() const
 {
     if (!m_seed || m_chosen >= m_candidates.size())
