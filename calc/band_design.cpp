@@ -25,13 +25,13 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // frequencies of each stage; the evaluations each may spend per value optimised.
 constexpr double globalDecades = 2;
 constexpr double localDecades = 5;
-constexpr int globalPoints = 32;
+constexpr int globalPoints = 16;
 constexpr int localPoints = 256;
 // A controlled random search and a multi-level single-linkage search (low-discrepancy points,
 // each local search a subplex of at most localSearchEvaluationsPerValue per value).
 constexpr std::array<std::pair<nlopt::algorithm, int>, 2> globalSearches {{
-    {nlopt::GN_CRS2_LM, 4000},
-    {nlopt::G_MLSL_LDS, 2000},
+    {nlopt::GN_CRS2_LM, 12000},
+    {nlopt::G_MLSL_LDS, 6000},
 }};
 constexpr int localSearchEvaluationsPerValue = 100;
 constexpr int localEvaluationsPerValue = 600;
@@ -408,6 +408,9 @@ std::optional<BandDesign> bandDesign(const CircuitModel &terminals, double desig
         const BandGrid fine(terminals, band, localPoints, start.elements);
         // Two global searches from the start, each polished; the better network is kept.
         for (const auto &[algorithm, evaluations] : globalSearches) {
+            // Two values are searched well enough by the random search alone.
+            if (algorithm == nlopt::G_MLSL_LDS && n <= 2)
+                continue;
             nlopt::srand(seed);
             std::vector<double> x
                 = runStage(algorithm, coarse, logs, logs, globalDecades, evaluations * n);

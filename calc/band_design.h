@@ -82,14 +82,14 @@ CircuitModel bandModel(const Network &network, const CircuitModel &terminals);
 /// the least loaded Q plus a tenth; the low-pass ladders of series inductors and shunt
 /// capacitors as cascaded L sections through geometric intermediate resistances, with the shunt
 /// capacitor at the generator or at the load) has its values optimised over their logarithms
-/// with NLopt, twice: a controlled random search (GN_CRS2_LM, 4000 evaluations per value) and a
-/// multi-level single-linkage search (G_MLSL_LDS with subplex local searches, 2000 per value),
-/// each within two decades of the start on 32 frequencies of the band, each followed by a
-/// subplex polish (LN_SBPLX, 600 evaluations per value) within five decades on 256; each stage
-/// minimises the largest |Γ| over its frequencies, and the random numbers are seeded with `seed`
-/// before each search. The polished network with the highest worst return loss
-/// (worstReturnLoss) is kept. Nothing where the band has a problem, the terminals have no
-/// positive resistance at f, or no start can be formed.
+/// with NLopt, twice: a controlled random search (GN_CRS2_LM, 12000 evaluations per value) and a
+/// multi-level single-linkage search (G_MLSL_LDS with subplex local searches, 6000 per value),
+/// the latter only for more than two values, each within two decades of the start on 16 frequencies
+/// of the band, each followed by a subplex polish (LN_SBPLX, 600 evaluations per value) within five
+/// decades on 256; each stage minimises the largest |Γ| over its frequencies, and the random
+/// numbers are seeded with `seed` before each search. The polished network with the highest worst
+/// return loss (worstReturnLoss) is kept. Nothing where the band has a problem, the terminals have
+/// no positive resistance at f, or no start can be formed.
 std::optional<BandDesign> bandDesign(const CircuitModel &terminals, double designMHz,
     FrequencyBand band, Topology topology, std::uint32_t seed = 1);
 

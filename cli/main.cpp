@@ -7,6 +7,7 @@
 
 #include "cli/batch.h"
 #include "cli/measured_files.h"
+#include "report/band_report.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
@@ -80,6 +81,15 @@ Componenti reali (COMPONENTI), in ogni modo, anche con --batch, --load e --sourc
   --builds N         le realizzazioni estratte con una tolleranza (10000)
   --seed S           il seme delle estrazioni (1)
 
+Adattamento su una banda:
+  --band F1:F2       progetta la rete che rende massima la perdita di ritorno minima
+                     fra F1 e F2 (MHz), una banda che contiene F, e la confronta con
+                     il limite di Bode–Fano del carico; con --json, --load, --source e
+                     i componenti reali (la realizzazione sulla banda)
+  --network RETE     con --band: l, pi, t, ladder2, ladder3 (due e tre sezioni passa
+                     basso), seed (il pi greco del progetto, non ottimizzato) o best
+                     (tutte, ordinate per perdita di ritorno minima; predefinito)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -139,7 +149,65 @@ struct Options
     std::optional<std::string_view> sourceFile; ///< --source FILE
     std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
+    std::optional<std::string_view> bandText; ///< --band F1:F2
+    std::optional<std::string_view> bandNetworkText; ///< --network, with --band
+    std::optional<report::BandRequest> band; ///< read from the two above
 };
+
+// The options of a match over a band, "--band 3.5:3.8" or "--band=3.5:3.8", and --network.
+// Nothing where the argument is neither; false where it is refused (reported, exitCode set).
+std::optional<bool> readBandArgument(int argc, char **argv, int &i, Options &options, int &exitCode)
+{
+    const std::string_view argument = argv[i];
+    const std::string_view name = argument.substr(0, argument.find('='));
+    if (name != "--band" && name != "--network")
+        return std::nullopt;
+    std::optional<std::string_view> &slot
+        = name == "--band" ? options.bandText : options.bandNetworkText;
+    if (slot) {
+        exitCode = usageError(std::string(name) + " si può dare una volta sola");
+        return false;
+    }
+    if (name.size() < argument.size()) {
+        slot = argument.substr(name.size() + 1);
+    } else if (i + 1 < argc) {
+        slot = argv[++i];
+    } else {
+        exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+        return false;
+    }
+    return true;
+}
+
+// Reads --band and --network once every option is in; false where they are refused.
+bool readBandRequest(Options &options, int &exitCode)
+{
+    if (!options.bandText) {
+        if (options.bandNetworkText) {
+            exitCode = usageError("--network vale solo con --band");
+            return false;
+        }
+        return true;
+    }
+    if (options.mode == Mode::Batch || options.mode == Mode::Spice || options.mode == Mode::Sweep) {
+        exitCode = usageError("--band non si usa con --batch, --spice o --sweep");
+        return false;
+    }
+    report::BandRequest request;
+    if (const auto message = report::readBand(*options.bandText, request.band)) {
+        exitCode = usageError(*message);
+        return false;
+    }
+    if (options.bandNetworkText) {
+        if (const auto message
+            = report::readBandNetwork(*options.bandNetworkText, request.topology)) {
+            exitCode = usageError(*message);
+            return false;
+        }
+    }
+    options.band = request;
+    return true;
+}
 
 // The options of the real build that take a value, "--ql 100" or "--ql=100".
 constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
@@ -259,6 +327,11 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             }
             continue;
         }
+        if (const auto band = readBandArgument(argc, argv, i, options, exitCode)) {
+            if (!*band)
+                return std::nullopt;
+            continue;
+        }
         if (argument == "--pairs") {
             options.build.pairs = true;
             continue;
@@ -316,6 +389,8 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
+    if (!readBandRequest(options, exitCode))
+        return std::nullopt;
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
@@ -337,6 +412,21 @@ int printTextOrReason(const report::TextOrReason &result)
         return finish(Refused);
     }
     write(std::get<std::string>(result));
+    return finish(Shown);
+}
+
+// A match over a band: its text or JSON object, or its message.
+int runBand(const input::FieldTexts &texts, const report::BandRequest &request,
+    const report::DesignOptions &design, bool json)
+{
+    if (!json)
+        return printTextOrReason(report::bandSummary(texts, request, design));
+    const auto [text, reason] = report::bandJson(texts, request, design);
+    write(text);
+    if (reason) {
+        printError(reason->message);
+        return finish(Refused);
+    }
     return finish(Shown);
 }
 
@@ -373,6 +463,8 @@ int main(int argc, char **argv)
 
     // The real build takes a measured generator or load from its file at every frequency.
     const report::DesignOptions design {options->build, measured.terminals};
+    if (options->band && (options->mode == Mode::Summary || options->mode == Mode::Json))
+        return runBand(texts, *options->band, design, options->mode == Mode::Json);
     switch (options->mode) {
     case Mode::Help:
         write(helpText);
