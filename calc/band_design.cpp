@@ -59,8 +59,8 @@ class BandGrid
 {
 public:
     BandGrid(const CircuitModel &terminals, FrequencyBand band, int points,
-        const std::vector<NetworkElement> &elements)
-        : m_elements(elements)
+        std::vector<NetworkElement> elements)
+        : m_elements(std::move(elements))
     {
         for (int i = 0; i < points; ++i) {
             const double f = band.lowMHz + (band.highMHz - band.lowMHz) * i / (points - 1);
@@ -158,8 +158,8 @@ std::vector<double> runStage(nlopt::algorithm algorithm, const BandGrid &grid,
     std::vector<double> point = x;
     for (std::size_t k = 0; k < n; ++k)
         point[k] = std::clamp(point[k], lower[k], upper[k]);
-    double value = 0;
     try {
+        double value = 0;
         opt.optimize(point, value);
     } catch (const std::exception &) {
         // The best point seen stands (a round-off limit, a forced stop).
@@ -398,9 +398,9 @@ std::optional<BandDesign> bandDesign(const CircuitModel &terminals, double desig
         return std::nullopt;
     std::optional<BandDesign> best;
     for (const Start &start : startsOf(t, topology)) {
-        std::vector<double> logs;
-        for (const NetworkElement &element : start.elements)
-            logs.push_back(std::log(element.value));
+        std::vector<double> logs(start.elements.size());
+        std::ranges::transform(start.elements, logs.begin(),
+            [](const NetworkElement &element) { return std::log(element.value); });
         const int n = static_cast<int>(logs.size());
         if (logs.size() > maxElements)
             continue;

@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace velunor::report {
@@ -101,16 +103,15 @@ Json finiteOrNull(double value)
 Json networkObject(const calc::Network &network)
 {
     Json elements = Json::array();
-    const std::vector<std::string> names = calc::elementNames(network);
-    for (std::size_t i = 0; i < network.elements.size(); ++i) {
-        const calc::NetworkElement &element = network.elements[i];
-        elements.push_back(Json {
-            {"position", element.position == calc::Position::Series ? "series" : "shunt"},
-            {"kind", element.kind == calc::ElementKind::Capacitor ? "capacitor" : "inductor"},
-            {"value", calc::valueSI(element)},
-            {"text", partsListValue(rounded(element.value, 5), element.kind)},
+    std::ranges::transform(
+        network.elements, std::back_inserter(elements), [](const calc::NetworkElement &element) {
+            return Json {
+                {"position", element.position == calc::Position::Series ? "series" : "shunt"},
+                {"kind", element.kind == calc::ElementKind::Capacitor ? "capacitor" : "inductor"},
+                {"value", calc::valueSI(element)},
+                {"text", partsListValue(rounded(element.value, 5), element.kind)},
+            };
         });
-    }
     return Json {
         {"topology", calc::topologyName(network.topology)},
         {"variant", calc::variantName(network.variant)},
@@ -176,13 +177,14 @@ std::optional<std::string> readBandNetwork(
         topology.reset();
         return std::nullopt;
     }
-    for (const calc::Topology candidate :
-        {calc::Topology::Seed, calc::Topology::L, calc::Topology::Pi, calc::Topology::T,
-            calc::Topology::Ladder2, calc::Topology::Ladder3})
-        if (text == calc::topologyName(candidate)) {
-            topology = candidate;
-            return std::nullopt;
-        }
+    constexpr std::array topologies {calc::Topology::Seed, calc::Topology::L, calc::Topology::Pi,
+        calc::Topology::T, calc::Topology::Ladder2, calc::Topology::Ladder3};
+    const auto *named = std::ranges::find_if(topologies,
+        [&](calc::Topology candidate) { return text == calc::topologyName(candidate); });
+    if (named != topologies.end()) {
+        topology = *named;
+        return std::nullopt;
+    }
     return "--network vuole l, pi, t, ladder2, ladder3, seed o best, non \"" + std::string(text)
         + "\"";
 }
@@ -303,9 +305,10 @@ std::pair<std::string, std::optional<Reason>> bandJson(
     object["network"] = networkObject(figures.front().design.network);
     object["band_match"] = matchObject(figures.front(), request.band);
     Json ranked = Json::array();
-    for (const BandFigures &entry : figures)
-        ranked.push_back(Json {{"network", networkObject(entry.design.network)},
-            {"band_match", matchObject(entry, request.band)}});
+    std::ranges::transform(figures, std::back_inserter(ranked), [&](const BandFigures &entry) {
+        return Json {{"network", networkObject(entry.design.network)},
+            {"band_match", matchObject(entry, request.band)}};
+    });
     object["band_designs"] = ranked;
     return {object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", std::nullopt};
 }

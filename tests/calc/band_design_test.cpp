@@ -30,10 +30,11 @@ Z terminalAt(Complex atF, double f, double fx)
 double sweptReturnLoss(const Network &network, Complex zs, Complex zl, double f, double fx)
 {
     Z z = terminalAt(zl, f, fx);
-    for (auto e = network.elements.rbegin(); e != network.elements.rend(); ++e) {
-        const Z x = e->kind == ElementKind::Inductor ? Z(0, twoPi * fx * e->value)
-                                                     : Z(0, -1e6 / (twoPi * fx * e->value));
-        z = e->position == Position::Series ? z + x : 1.0 / (1.0 / z + 1.0 / x);
+    for (std::size_t k = network.elements.size(); k-- > 0;) {
+        const NetworkElement &e = network.elements[k];
+        const Z x = e.kind == ElementKind::Inductor ? Z(0, twoPi * fx * e.value)
+                                                    : Z(0, -1e6 / (twoPi * fx * e.value));
+        z = e.position == Position::Series ? z + x : 1.0 / (1.0 / z + 1.0 / x);
     }
     const Z s = terminalAt(zs, f, fx);
     return -20 * std::log10(std::abs((z - std::conj(s)) / (z + s)));
@@ -173,17 +174,18 @@ TEST(BandDesign, MeasuredLoadAndItsQ)
 {
     CircuitModel terminals;
     terminals.source = terminalPart(zs50, 3.65);
-    // A series R, L, C resonant at 3.65 MHz with a reactance slope of 3600 ohm per unit of
-    // f/f0 − f0/f: Q_Z = 3600·2/(2·65) at resonance (dX/df·f0 = 3600·2).
-    terminals.load = [](double fx) { return Complex {65, 1800 * (fx / 3.65 - 3.65 / fx)}; };
+    // A series R, L, C resonant at 3.6 MHz, X = 1800·(f/3.6 − 3.6/f): at the band's centre
+    // f0 = 3.65 its reactance X0 > 0 is tuned out by a capacitor, whose reactance −X0·f0/f has
+    // the slope X0/f0; the load's own slope is 1800·(1/3.6 + 3.6/f0²).
+    terminals.load = [](double fx) { return Complex {65, 1800 * (fx / 3.6 - 3.6 / fx)}; };
     terminals.lowestMHz = 3.4;
     terminals.highestMHz = 3.9;
     const FrequencyBand band {3.5, 3.8};
     const BodeFanoLimit limit = bodeFanoLimit(terminals.load, band);
     const double f0 = 3.65;
-    const double x0 = 1800 * (f0 / 3.65 - 3.65 / f0);
-    const double slope = 1800 * (1 / 3.65 + 3.65 / (f0 * f0)); // dX/df at f0
-    const double q = f0 * std::abs(Z(0, slope) + Z(0, std::abs(x0) / f0)) / (2 * 65);
+    const double x0 = 1800 * (f0 / 3.6 - 3.6 / f0);
+    const double slope = 1800 * (1 / 3.6 + 3.6 / (f0 * f0)) + x0 / f0;
+    const double q = f0 * slope / (2 * 65);
     EXPECT_NEAR(limit.loadQ, q, 1e-6 * q);
     const auto design = bandDesign(terminals, 3.65, band, Topology::Ladder2);
     ASSERT_TRUE(design);
