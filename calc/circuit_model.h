@@ -3,8 +3,10 @@
 #include "calc/complex_ops.h"
 #include "calc/response.h"
 
+#include <complex>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,19 @@ ImpedanceAt terminalPart(Complex atDesign, double designMHz);
 /// The model of a built circuit with lossless parts, as the response analyses it.
 CircuitModel modelOf(const BuiltCircuit &circuit);
 
+/// The two-port matrix (A B; C D) of a ladder's parts, from the generator's terminal (port 1) to
+/// the load's (port 2): V1 = A·V2 + B·I2, I1 = C·V2 + D·I2, I2 flowing into the load.
+struct TwoPort
+{
+    std::complex<double> a {1};
+    std::complex<double> b {0};
+    std::complex<double> c {0};
+    std::complex<double> d {1};
+};
+
+/// The parts of the model at fx MHz (> 0) as one two-port, the terminals left out.
+TwoPort twoPortAt(const CircuitModel &model, double fxMHz);
+
 /// What a circuit does at one frequency, driven by its generator.
 struct OperatingPoint
 {
@@ -84,6 +99,23 @@ double reflectionOf(const CircuitModel &model, double fxMHz);
 
 /// The return loss alone at fx MHz, as operatingPoint gives it.
 double returnLossDb(const CircuitModel &model, double fxMHz);
+
+/// The generator's and the load's impedance at one frequency, formed once for many evaluations.
+struct TerminalImpedances
+{
+    Complex source;
+    Complex load;
+};
+
+/// The return loss with the i-th part of the model of impedance partImpedances[i] (one for each
+/// part) between terminals of the given impedances: bit for bit what returnLossDb gives at the
+/// frequency of those impedances with those parts in the model.
+double returnLossWithParts(const CircuitModel &model, TerminalImpedances terminals,
+    std::span<const Complex> partImpedances);
+
+/// A capacitor's (pF) or an inductor's (µH) impedance at fx MHz with quality factor q: the value
+/// of capacitorPart(value, q) or inductorPart(value, q) at fx, without making the function.
+Complex partImpedance(ElementKind kind, double value, double q, double fxMHz);
 
 /// The return loss at f and the 10 dB and 20 dB bands of any model, found as for the ideal
 /// circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never past the

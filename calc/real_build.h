@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velunor::calc {
@@ -114,6 +115,40 @@ struct ToleranceFigures
 /// 2⁻⁵³, the part = value · (1 + t · (2u − 1)) with t the tolerance of its kind / 100. Nothing
 /// for a build without parts or without a tolerance.
 std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOptions &options);
+
+/// Each part's tolerance as a fraction of its value, in the order of build.parts.
+std::vector<double> tolerances(const RealBuild &build, const BuildOptions &options);
+
+/// Each part of the build at values[i] (in the order of build.parts) in the model (modelOf(build)).
+void placeValues(CircuitModel &model, const RealBuild &build, std::span<const double> values);
+
+/// The return loss at the build's f of its model with each part at other values, for the many
+/// evaluations of the drawn builds: each part's impedance at f formed from its value alone.
+class BuildEvaluator
+{
+public:
+    /// model is modelOf(build); both must outlive the evaluator.
+    BuildEvaluator(const CircuitModel &model, const RealBuild &build);
+    /// As returnLossWith(model, build, values).
+    double returnLoss(std::span<const double> values);
+
+private:
+    const CircuitModel &m_model;
+    const RealBuild &m_build;
+    TerminalImpedances m_terminals;
+    std::vector<Complex> m_impedances;
+    std::vector<double> m_quality;
+};
+
+/// The return loss at the build's f of the model (modelOf(build)) with each part at values[i],
+/// as returnLossDb gives it once placeValues has put them in; the model is left as it is.
+double returnLossWith(
+    const CircuitModel &model, const RealBuild &build, std::span<const double> values);
+
+/// The factors of the drawn builds, build after build, part after part in the order of
+/// build.parts: 1 + t·(2u − 1) from the draws drawBuilds takes, so that the drawn value of a part
+/// is its value times its factor.
+std::vector<double> drawFactors(const RealBuild &build, const BuildOptions &options);
 
 /// The return loss of every drawn build, in the order drawn, as drawBuilds computes them.
 std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options);

@@ -1,6 +1,7 @@
 #include "report/band_report.h"
 
 #include "report/measured_terminals.h"
+#include "report/network_report.h"
 #include "report/number_text.h"
 
 #include <nlohmann/json.hpp>
@@ -100,24 +101,11 @@ Json finiteOrNull(double value)
     return value;
 }
 
-Json networkObject(const calc::Network &network)
+// The network object of the other network texts (report/network_report.h): its elements, with
+// its figures around f between the band design's terminals.
+Json networkObject(const BandFigures &figures)
 {
-    Json elements = Json::array();
-    std::ranges::transform(
-        network.elements, std::back_inserter(elements), [](const calc::NetworkElement &element) {
-            return Json {
-                {"position", element.position == calc::Position::Series ? "series" : "shunt"},
-                {"kind", element.kind == calc::ElementKind::Capacitor ? "capacitor" : "inductor"},
-                {"value", calc::valueSI(element)},
-                {"text", partsListValue(rounded(element.value, 5), element.kind)},
-            };
-        });
-    return Json {
-        {"topology", calc::topologyName(network.topology)},
-        {"variant", calc::variantName(network.variant)},
-        {"q", finiteOrNull(network.q)},
-        {"elements", elements},
-    };
+    return Json::parse(networkJsonText(figures.design.network, figures.figures));
 }
 
 Json matchObject(const BandFigures &figures, calc::FrequencyBand band)
@@ -228,6 +216,8 @@ BandFiguresOrReason bandFigures(
         BandFigures entry;
         entry.limit = limit;
         entry.ratio = ratioOf(design.worst.returnLossDb, limit.boundDb);
+        entry.figures = calc::figuresOf(calc::bandModel(design.network, terminals), f,
+            static_cast<int>(design.network.elements.size()));
         if (!options.build.ideal()) {
             calc::RealBuild build = calc::realBuild(design.network, options.build);
             if (options.measured.source)
@@ -302,12 +292,12 @@ std::pair<std::string, std::optional<Reason>> bandJson(
         return {object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", *reason};
     }
     const auto &figures = std::get<std::vector<BandFigures>>(result);
-    object["network"] = networkObject(figures.front().design.network);
+    object["network"] = networkObject(figures.front());
     object["band_match"] = matchObject(figures.front(), request.band);
     Json ranked = Json::array();
     std::ranges::transform(figures, std::back_inserter(ranked), [&](const BandFigures &entry) {
-        return Json {{"network", networkObject(entry.design.network)},
-            {"band_match", matchObject(entry, request.band)}};
+        return Json {
+            {"network", networkObject(entry)}, {"band_match", matchObject(entry, request.band)}};
     });
     object["band_designs"] = ranked;
     return {object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", std::nullopt};

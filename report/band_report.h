@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/band_design.h"
+#include "calc/network_figures.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
 
@@ -36,6 +37,9 @@ std::optional<std::string> readBandNetwork(
 struct BandFigures
 {
     calc::BandDesign design;
+    /// The network's figures around f (return loss, bands, loaded Q, harmonics) between the
+    /// terminals of the band design.
+    calc::NetworkFigures figures;
     calc::BodeFanoLimit limit;
     double ratio = 0; ///< worst return loss / bound; 0 where the bound is infinite
     /// The real build's worst return loss and ratio, where the options are not ideal.
@@ -57,12 +61,13 @@ TextOrReason bandSummary(
     const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options);
 
 /// The JSON object of a band run: the object of json(texts, evaluation, options), with
-/// `network` (topology, variant, q, elements from the generator with position, kind, value in F
-/// or H and text) and `band_match` (low_mhz, high_mhz, worst_rl_db, worst_at_mhz, load_q,
-/// bode_fano_db, ratio; with a build, `build`: worst_rl_db, worst_at_mhz, ratio,
-/// past_limit) of the best design, and `band_designs`, every design ranked, each with its
-/// `network` and `band_match`. Where there is no design, `band_error` holds the message.
-/// The second member is the reason where the run is refused.
+/// `network` (the object of networkJsonText: topology, variant, q, elements from the generator
+/// with name, position, kind, value in F or H and text, and the network's figures around f) and
+/// `band_match` (low_mhz, high_mhz, worst_rl_db, worst_at_mhz, load_q, bode_fano_db, ratio; with a
+/// build, `build`: worst_rl_db, worst_at_mhz, ratio, past_limit) of the best design, and
+/// `band_designs`, every design ranked, each with its `network` and `band_match`. Where there is no
+/// design, `band_error` holds the message. The second member is the reason where the run is
+/// refused.
 std::pair<std::string, std::optional<Reason>> bandJson(
     const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options);
 
