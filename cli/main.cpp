@@ -102,8 +102,8 @@ uguali quella con l'elemento in parallelo al lato del carico. Le cifre: la perdi
 ritorno a F, le bande a 3, 10 e 20 dB, il Q caricato (F diviso la larghezza a 3 dB), il
 guadagno di trasduttore a 2f, 3f, 4f e 5f, il numero di componenti.
 
-Adattamento su una banda (anche con --load, --source e i COMPONENTI; non con --batch,
---spice né --sweep):
+Adattamento su una banda (anche con --json, --spice, --sweep, --load, --source e i
+COMPONENTI; non con --batch):
   --band F1:F2       progetta la rete che rende massima la perdita di ritorno minima
                      fra F1 e F2 (MHz), una banda che contiene F, e la confronta con
                      il limite di Bode–Fano del carico
@@ -291,8 +291,8 @@ bool readBandRequest(Options &options, int &exitCode)
         }
         return true;
     }
-    if (options.mode == Mode::Batch || options.mode == Mode::Spice || options.mode == Mode::Sweep) {
-        exitCode = usageError("--band non si usa con --batch, --spice o --sweep");
+    if (options.mode == Mode::Batch) {
+        exitCode = usageError("--band non si usa con --batch");
         return false;
     }
     if (n.qText || n.rankText || n.highpass || n.compare || n.harmonics) {
@@ -557,9 +557,13 @@ int printTextOrReason(const report::TextOrReason &result)
 
 // A match over a band: its text or JSON object, or its message.
 int runBand(const input::FieldTexts &texts, const report::BandRequest &request,
-    const report::DesignOptions &design, bool json)
+    const report::DesignOptions &design, Mode mode)
 {
-    if (!json)
+    if (mode == Mode::Spice)
+        return printTextOrReason(report::bandNetlist(texts, request, design));
+    if (mode == Mode::Sweep)
+        return printTextOrReason(report::bandSweep(texts, request, design));
+    if (mode != Mode::Json)
         return printTextOrReason(report::bandSummary(texts, request, design));
     const auto [text, reason] = report::bandJson(texts, request, design);
     write(text);
@@ -638,8 +642,8 @@ int main(int argc, char **argv)
 
     // The real build takes a measured generator or load from its file at every frequency.
     const report::DesignOptions design {options->build, measured.terminals};
-    if (options->band && (options->mode == Mode::Summary || options->mode == Mode::Json))
-        return runBand(texts, *options->band, design, options->mode == Mode::Json);
+    if (options->band && options->mode != Mode::Help && options->mode != Mode::Version)
+        return runBand(texts, *options->band, design, options->mode);
     switch (options->mode) {
     case Mode::Help:
         write(helpText);

@@ -189,7 +189,7 @@ BandFiguresOrReason bandFigures(
     const auto &circuit = std::get<calc::BuiltCircuit>(built);
     // The generator and the load over frequency, measured where a file gives them; the seed's
     // own circuit between them.
-    const calc::CircuitModel terminals = measuredModel(circuit, options.measured);
+    calc::CircuitModel terminals = measuredModel(circuit, options.measured);
     const double f = circuit.frequencyMHz;
     if (const auto problem = calc::bandProblem(terminals, f, request.band))
         return Reason {problemMessage(*problem, request.band, f, terminals)};
@@ -228,7 +228,9 @@ BandFiguresOrReason bandFigures(
             build.highestMHz = terminals.highestMHz;
             entry.buildWorst = calc::worstReturnLoss(calc::modelOf(build), request.band);
             entry.buildRatio = ratioOf(entry.buildWorst->returnLossDb, limit.boundDb);
+            entry.build = std::move(build);
         }
+        entry.terminals = terminals;
         entry.design = std::move(design);
         figures.push_back(std::move(entry));
     }
@@ -301,6 +303,54 @@ std::pair<std::string, std::optional<Reason>> bandJson(
     });
     object["band_designs"] = ranked;
     return {object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", std::nullopt};
+}
+
+} // namespace velunor::report
+
+namespace velunor::report {
+
+TextOrReason bandNetlist(
+    const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options)
+{
+    const BandFiguresOrReason result = bandFigures(texts, request, options);
+    if (const auto *reason = std::get_if<Reason>(&result))
+        return *reason;
+    const BandFigures &best = std::get<std::vector<BandFigures>>(result).front();
+    return networkNetlist(texts, best.design.network, best.build ? &*best.build : nullptr);
+}
+
+TextOrReason bandSweep(
+    const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options)
+{
+    const BandFiguresOrReason result = bandFigures(texts, request, options);
+    if (const auto *reason = std::get_if<Reason>(&result))
+        return *reason;
+    const BandFigures &best = std::get<std::vector<BandFigures>>(result).front();
+    const calc::CircuitModel model = calc::bandModel(best.design.network, best.terminals);
+    const std::optional<calc::CircuitModel> built
+        = best.build ? std::optional(calc::modelOf(*best.build)) : std::nullopt;
+    // The band and as much again on each side, kept within the terminals' range.
+    const double width = request.band.highMHz - request.band.lowMHz;
+    const double low = std::max(request.band.lowMHz - width, best.terminals.lowestMHz);
+    const double high = std::min(request.band.highMHz + width, best.terminals.highestMHz);
+    std::string out
+        = built ? "# f_mhz\treturn_loss_db\tbuild_return_loss_db\n" : "# f_mhz\treturn_loss_db\n";
+    for (int i = 0; i < bandSweepPoints; ++i) {
+        const double f = std::max(low,
+            std::min(high,
+                i == bandSweepPoints - 1 ? high : low + (high - low) * i / (bandSweepPoints - 1)));
+        if (!(f > 0))
+            continue;
+        appendShortest(out, f);
+        out += '\t';
+        appendShortest(out, calc::returnLossDb(model, f));
+        if (built) {
+            out += '\t';
+            appendShortest(out, calc::returnLossDb(*built, f));
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 } // namespace velunor::report

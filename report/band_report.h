@@ -45,6 +45,8 @@ struct BandFigures
     /// The real build's worst return loss and ratio, where the options are not ideal.
     std::optional<calc::WorstPoint> buildWorst;
     std::optional<double> buildRatio;
+    std::optional<calc::RealBuild> build; ///< the real build, where the options ask for one
+    calc::CircuitModel terminals; ///< the generator and the load of the band design
 };
 
 /// The band designs of a run (one, or every topology ranked) over the terminals of the design
@@ -69,6 +71,21 @@ TextOrReason bandSummary(
 /// design, `band_error` holds the message. The second member is the reason where the run is
 /// refused.
 std::pair<std::string, std::optional<Reason>> bandJson(
+    const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options);
+
+/// The SPICE deck of the best band design (networkNetlist), of its real build where the options
+/// ask for one.
+TextOrReason bandNetlist(
+    const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options);
+
+/// How many evenly spaced frequencies the band's sweep takes.
+inline constexpr int bandSweepPoints = 401;
+
+/// The sweep of the best band design: frequency and return loss, tab-separated, after a header
+/// line starting with "#", at bandSweepPoints evenly spaced frequencies from F1 − (F2 − F1) to
+/// F2 + (F2 − F1) (kept above zero and within the terminals' range); with a build, its return
+/// loss as a third column.
+TextOrReason bandSweep(
     const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options);
 
 } // namespace velunor::report

@@ -249,6 +249,35 @@ for arguments, load_at, (low, high), ql, qc, past in LOSSY:
     check(f"{arguments}: a build past the limit is said so",
           ("supera il limite di Bode" in summary) == past)
 
+# --sweep: the band and as much again on each side, the return loss of the best design (and of
+# the build) against the cascade; --spice: ngspice's return loss at f against the network's.
+ARGS = ["--band", "3.5:3.7", "--network", "ladder2", "50", "0", "10", "-500", "3.6"]
+report = json.loads(run("--json", *ARGS).stdout)
+elements = [(e["position"], e["kind"]) for e in report["network"]["elements"]]
+si = np.array([e["value"] for e in report["network"]["elements"]])
+v = np.where([k == "capacitor" for _, k in elements], si * 1e12, si * 1e6)
+rows = [line.split("\t") for line in run("--sweep", "--ql", "40", *ARGS).stdout.decode()
+        .splitlines()]
+check("sweep header", rows[0] == ["# f_mhz", "return_loss_db", "build_return_loss_db"])
+f = np.array([float(r[0]) for r in rows[1:]])
+check(f"sweep range {f[0]}..{f[-1]}, {len(f)} rows",
+      abs(f[0] - 3.3) < 1e-12 and abs(f[-1] - 3.9) < 1e-12 and len(f) == 401)
+load = typed_load(10, -500, 3.6)
+ideal = -20 * np.log10(reflection(elements, v, load, f))
+lossy = -20 * np.log10(reflection(elements, v, load, f, q_inductor=40))
+check("sweep return loss", np.allclose([float(r[1]) for r in rows[1:]], ideal, atol=1e-9))
+check("sweep build column", np.allclose([float(r[2]) for r in rows[1:]], lossy, atol=1e-9))
+deck = os.path.join(WORK, "band.cir")
+with open(deck, "wb") as out:
+    out.write(run("--spice", *ARGS).stdout)
+try:
+    spice = subprocess.run(["ngspice", "-b", deck], capture_output=True, text=True).stdout
+    rl = [float(line.split("=")[1]) for line in spice.splitlines() if line.startswith("rl_db")]
+    check(f"ngspice rl_db {rl} against {report['network']['return_loss_db']}",
+          len(rl) == 1 and abs(rl[0] - report["network"]["return_loss_db"]) < 1e-6)
+except FileNotFoundError:
+    print("ngspice is missing: the deck is not run")
+
 # Refusals: a refused design exits 1, a usage error 2, each with its Italian message.
 REFUSALS = [
     (["--band", "3.8:3.5", "50", "0", "10", "-500", "3.6"], 1, "vuota"),
@@ -262,7 +291,7 @@ REFUSALS = [
     (["--network", "ladder2", "50", "0", "10", "-500", "3.6"], 2, "ladder2"),
     (["--band", "3.5:3.7", "--q", "10", "50", "0", "10", "-500", "3.6"], 2, "--band"),
     (["--band", "3.5:3.7", "--compare", "50", "0", "10", "-500", "3.6"], 2, "--band"),
-    (["--sweep", "--band", "3.5:3.7", "50", "0", "10", "-500", "3.6"], 2, "--band"),
+    (["--batch", "--band", "3.5:3.7"], 2, "--band"),
     (["--band", "3.5:3.7", "50", "0", "-10", "-500", "3.6"], 1, ""),
 ]
 for arguments, code, words in REFUSALS:
