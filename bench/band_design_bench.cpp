@@ -29,7 +29,7 @@ int main()
         {"whip 80 m", {10, -500}, 3.6, {3.5, 3.7}},
         {"small loop", {0.5, 200}, 7.1, {7.0, 7.2}},
         {"amplifier input", {2.5, 1.5}, 145, {140, 150}},
-        {"10:1 over 20 %", {500, 0}, 10, {9, 11}},
+        {"10:1 over 20 %", {500, -100}, 10, {9, 11}},
     };
     constexpr int repeats = 5;
     std::printf("load\ttopology\tms per design\tworst RL dB\tratio\n");
