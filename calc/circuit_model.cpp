@@ -365,16 +365,4 @@ Response analyseModel(const CircuitModel &model, double designMHz)
     return response;
 }
 
-std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb)
-{
-    const double f = designMHz;
-    if (!(std::isfinite(f) && f > 0 && f >= model.lowestMHz && f <= model.highestMHz)
-        || !(returnLossDb(model, f) >= levelDb))
-        return std::nullopt;
-    const double gammaSquared = std::pow(10.0, -levelDb / 10);
-    const BandLevel level {gammaSquared, std::sqrt(gammaSquared / (1 - gammaSquared))};
-    return Band {edgeOf(model, f, level, -1, model.lowestMHz),
-        edgeOf(model, f, level, +1, model.highestMHz)};
-}
-
 } // namespace velunor::calc

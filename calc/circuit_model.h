@@ -130,8 +130,4 @@ Complex partImpedance(ElementKind kind, double value, double q, double fxMHz);
 /// gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
 
-/// The band around designMHz where the return loss stays at or above levelDb, each edge found as
-/// analyseModel finds the 10 dB band's; absent where RL at f is below the level.
-std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb);
-
 } // namespace velunor::calc
