@@ -2,13 +2,16 @@
 
 #include "calc/adaptive_sweep.h"
 #include "calc/smith.h"
+#include "calc/transmission.h"
 #include "report/build_report.h"
+#include "report/network_choice.h"
 #include "report/number_text.h"
 #include "report/response_summary.h"
 #include "window/eye_icon.h"
 #include "window/real_parts_panel.h"
 #include "window/response_plot.h"
 #include "window/smith_chart.h"
+#include "window/transmission_plot.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -35,6 +38,7 @@
 #include <cmath>
 #include <complex>
 #include <iterator>
+#include <variant>
 
 namespace velunor::window {
 
@@ -110,6 +114,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_tabs->addTab(m_plot, QStringLiteral("Perdita di ritorno"));
     m_tabs->addTab(m_chart, QStringLiteral("Carta di Smith"));
     m_tabs->addTab(m_figures, QStringLiteral("Tabella delle cifre"));
+    m_transmission = new TransmissionPlot(this);
+    m_tabs->addTab(m_transmission, QStringLiteral("Trasmissione"));
 
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("ResponseReadout"));
@@ -162,7 +168,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_z0Field, &QLineEdit::editingFinished, this, &ResponseWindow::applyReference);
 
-    for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart)}) {
+    for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart),
+             static_cast<QWidget *>(m_transmission)}) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(source, &QWidget::customContextMenuRequested, this, [this, source](QPoint at) {
             QMenu menu(source);
@@ -188,6 +195,7 @@ ResponseWindow::~ResponseWindow() = default;
 
 void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
+    m_network.reset();
     m_circuit = circuit;
     m_terminals = {};
     showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
@@ -218,6 +226,7 @@ PlotMarkers markersOf(double designMHz, const calc::Response &response)
 void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
     const report::MeasuredTerminals &terminals, const QString &note)
 {
+    m_network.reset();
     m_circuit = circuit;
     m_terminals = terminals;
     const calc::CircuitModel model = report::measuredModel(circuit, terminals);
@@ -230,11 +239,25 @@ void ResponseWindow::showModel(
     const calc::CircuitModel &model, double designMHz, const QString &note)
 {
     // A measured generator or load is not a circuit of parts: the panel has nothing to build.
+    m_network.reset();
     m_circuit.reset();
     m_terminals = {};
     m_parts->clearParts();
     showDesign(model, designMHz, nameOf(model, designMHz));
     setNote(note);
+}
+
+void ResponseWindow::showNetwork(const calc::Network &network)
+{
+    m_circuit.reset();
+    m_terminals = {};
+    m_network = network;
+    const calc::CircuitModel model = calc::modelOf(network);
+    showDesign(model, network.frequencyMHz,
+        nameOf(model, network.frequencyMHz) + QStringLiteral(" — ")
+            + fromStd(report::networkName(network)));
+    setNote({});
+    showBuild();
 }
 
 void ResponseWindow::setNote(const QString &note)
@@ -246,9 +269,11 @@ void ResponseWindow::setNote(const QString &note)
 void ResponseWindow::showBuild()
 {
     const std::optional<calc::BuildOptions> options = m_parts->options();
-    if (!options || !m_circuit || !m_model)
+    if (!options || !(m_circuit || m_network) || !m_model)
         return;
-    const calc::RealBuild build = report::measuredBuild(*m_circuit, *options, m_terminals);
+    const calc::RealBuild build = m_network
+        ? calc::realBuild(*m_network, *options)
+        : report::measuredBuild(*m_circuit, *options, m_terminals);
     m_parts->showParts(build);
     // The choices beyond the nearest values, searched on a worker thread; the goal over a band
     // takes the design's 10 dB band.
@@ -259,6 +284,7 @@ void ResponseWindow::showBuild()
     const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
     if (options->ideal()) {
         m_plot->setSecondCurve({}, {});
+        m_transmission->setSecondCurve({}, {});
         m_summary->setText(ideal);
         showFigures(report::responseFigures(m_designMHz, m_response));
         describe();
@@ -279,6 +305,8 @@ void ResponseWindow::showBuild()
     m_plot->setCurves(std::move(curves), m_response.range, markersOf(m_designMHz, m_response));
     m_plot->setView(view);
     m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
+    m_transmission->setSecondCurve(
+        calc::transmissionCurve(real, m_designMHz), QStringLiteral("Componenti reali"));
 
     const calc::OperatingPoint point = calc::buildOperatingPoint(build);
     report::BuildSummary figures {point.returnLossDb, -point.gainDb, std::nullopt, 0};
@@ -324,6 +352,8 @@ void ResponseWindow::showDesign(
     curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(points)});
     setDesignShown(true);
     m_plot->setCurves(std::move(curves), m_response.range, markersOf(designMHz, m_response));
+    m_transmission->setCurve(calc::transmissionCurve(model, designMHz),
+        calc::transmissionRange(model, designMHz), calc::harmonicMarks(model, designMHz));
     announce();
 }
 
@@ -331,10 +361,12 @@ void ResponseWindow::showUnavailable(const QString &message)
 {
     m_model.reset();
     m_circuit.reset();
+    m_network.reset();
     m_parts->clearParts();
     setNote({});
     m_plot->clear(message);
     m_chart->clear(message);
+    m_transmission->clear(message);
     m_summary->setText(message);
     m_figures->setRowCount(0);
     setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
@@ -485,6 +517,38 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
             m_readout->setText(QStringLiteral("Non è stato possibile scrivere %1.").arg(named));
     });
     save->setObjectName(QStringLiteral("actionSave"));
+    // On the transmission, the values of the network shown: the chosen one, or the seed's.
+    if (&source != m_transmission)
+        return;
+    menu.addSeparator();
+    QAction *values = menu.addAction(QStringLiteral("Copia i valori della rete"), this, [this] {
+        if (m_network)
+            QApplication::clipboard()->setText(fromStd(report::networkValues(*m_network)));
+        else if (m_circuit)
+            QApplication::clipboard()->setText(
+                fromStd(report::networkValues(calc::networkOf(*m_circuit))));
+    });
+    values->setObjectName(QStringLiteral("actionCopyNetworkValues"));
+    values->setEnabled(m_model && (m_network || m_circuit));
+    // Its deck, of the real build where the panel asks for one; the seed's deck is the main
+    // window's "Copia la netlist SPICE".
+    QAction *deck
+        = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this, [this] {
+              if (!m_network)
+                  return;
+              const std::optional<calc::BuildOptions> options = m_parts->options();
+              std::optional<calc::RealBuild> build;
+              if (options && !options->ideal())
+                  build = calc::realBuild(*m_network, *options);
+              const report::TextOrReason result
+                  = report::networkNetlistText(*m_network, build ? &*build : nullptr);
+              if (const auto *text = std::get_if<std::string>(&result))
+                  QApplication::clipboard()->setText(fromStd(*text));
+              else
+                  m_readout->setText(fromStd(std::get<report::Reason>(result).message));
+          });
+    deck->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
+    deck->setEnabled(m_model && m_network);
 }
 
 QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
@@ -505,6 +569,14 @@ QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
         for (std::size_t i = 0; i < locus.size() && i < m_locusMHz.size(); ++i)
             text += number(m_locusMHz[i]) + sep + number(locus[i].re) + sep + number(locus[i].im)
                 + QLatin1Char('\n');
+        return text;
+    }
+    if (&source == m_transmission) {
+        text += QStringLiteral("Frequenza [MHz]") + sep
+            + QStringLiteral("Guadagno di trasduttore [dB]") + QLatin1Char('\n');
+        for (const calc::GainPoint &p : m_transmission->points())
+            if (std::isfinite(p.gainDb))
+                text += number(p.frequencyMHz) + sep + number(p.gainDb) + QLatin1Char('\n');
         return text;
     }
     for (const PlotCurve &curve : m_plot->curves()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/circuit_model.h"
+#include "calc/network.h"
 #include "calc/real_build.h"
 #include "calc/response.h"
 #include "report/measured_terminals.h"
@@ -24,6 +25,7 @@ namespace velunor::window {
 class RealPartsPanel;
 class ResponsePlot;
 class SmithChart;
+class TransmissionPlot;
 
 /// "Risposta in frequenza": the return loss of the circuit built from the shown values over
 /// frequency, sampled where it bends, and its Smith chart, with a summary of the figures and a
@@ -47,6 +49,10 @@ public:
     /// The same for any other model over its own range, with its note; the panel has no parts
     /// to build for it.
     void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
+    /// The same for a network chosen in "Scegli la rete": its lossless model between the
+    /// terminals at f, the title naming the design and the network, the panel building its
+    /// elements.
+    void showNetwork(const calc::Network &network);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
     /// Shows that there is no current design: the last one is gone from the window.
@@ -93,12 +99,14 @@ private:
     QLabel *m_note = nullptr;
     RealPartsPanel *m_parts = nullptr;
     QTableWidget *m_figures = nullptr;
+    TransmissionPlot *m_transmission = nullptr;
     QLineEdit *m_z0Field = nullptr;
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;
 
     std::optional<calc::CircuitModel> m_model;
     std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for another model
+    std::optional<calc::Network> m_network; ///< the chosen network, where one is shown
     report::MeasuredTerminals m_terminals; ///< the measured generator or load, if any
     double m_designMHz = 0;
     calc::Response m_response;

@@ -91,21 +91,23 @@ const RefusalCase refusalCases[] = {
     {"z0_without_s2p", with({"--z0", "75"}, hf), 2, "velunor-calc: --z0 vale solo con --s2p"},
     {"band_goal_without_a_band", with({"--series", "E24", "--optimise", "band"}, start), 2,
         "velunor-calc: --optimise band vuole la banda: --band F1:F2 (MHz)"},
-    {"band_alone", with({"--band", "0.9:1.1"}, start), 2,
+    {"band_with_power_alone", with({"--power", "5", "--band", "0.9:1.1"}, start), 2,
         "velunor-calc: --band vale con --optimise band, con --s2p o con una tolleranza (la resa "
         "sulla banda)"},
     {"yield_without_a_tolerance", with({"--series", "E24", "--optimise", "yield"}, start), 2,
         "velunor-calc: --optimise yield vuole una tolleranza: --tolerance-c o --tolerance-l"},
-    {"band_reversed", with({"--tolerance-c", "5", "--band", "1.1:0.9"}, start), 2,
+    {"band_reversed", with({"--optimise", "rl", "--tolerance-c", "5", "--band", "1.1:0.9"}, start),
+        2,
         "velunor-calc: Nella banda F1:F2 la prima frequenza deve essere minore della seconda; "
         "\"1.1:0.9\" non lo è."},
-    {"band_without_colon", with({"--tolerance-c", "5", "--band", "1"}, start), 2,
+    {"band_without_colon", with({"--optimise", "rl", "--tolerance-c", "5", "--band", "1"}, start),
+        2,
         "velunor-calc: La banda deve essere scritta F1:F2, due frequenze in MHz maggiori di "
         "zero; \"1\" non lo è."},
-    {"band_at_zero", with({"--tolerance-c", "5", "--band", "0:2"}, start), 2,
+    {"band_at_zero", with({"--optimise", "rl", "--tolerance-c", "5", "--band", "0:2"}, start), 2,
         "velunor-calc: La banda deve essere scritta F1:F2, due frequenze in MHz maggiori di "
         "zero; \"0:2\" non lo è."},
-    {"band_without_f", with({"--tolerance-c", "5", "--band", "2:3"}, start), 1,
+    {"band_without_f", with({"--optimise", "rl", "--tolerance-c", "5", "--band", "2:3"}, start), 1,
         "La banda 2:3 MHz deve contenere la frequenza di progetto, 1 MHz."},
     {"trim_with_spice", with({"--spice", "--trim", "auto"}, start), 2,
         "velunor-calc: --trim non si usa con --spice: vale con il riepilogo e con --json"},
@@ -262,11 +264,12 @@ TEST(ChoiceCliTest, StressOfTheHfOutputHasEveryPartInLadderOrder)
     EXPECT_EQ(tStress.at("parts")[2].at("element"), "element_3");
 }
 
-// The band yield keys with a tolerance and a band; the same draws' figures at f unchanged.
+// The band yield keys with a tolerance and a band beside a choice (without one, --band is a
+// match over a band); the same draws' figures at f unchanged.
 TEST(ChoiceCliTest, BandYieldKeys)
 {
     const std::vector<std::string> options {
-        "--json", "--series", "E24", "--tolerance-c", "5", "--builds", "500"};
+        "--json", "--series", "E24", "--tolerance-c", "5", "--builds", "500", "--optimise", "rl"};
     const Outcome plain = run(with(options, start));
     std::vector<std::string> banded = options;
     banded.insert(banded.end(), {"--band", "0.97:1.03"});

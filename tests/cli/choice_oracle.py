@@ -276,7 +276,7 @@ for name, key, arguments, builds, seed in TRIM:
 # 3. The band yield against a dense sweep of the same draws.
 BAND = [
     ("start example E24 5 %, 0.95-1.05 MHz", "0.95:1.05",
-     ["--series", "E24", "--tolerance-c", "5", "--tolerance-l", "5", "--builds", "300",
+     ["--optimise", "rl", "--series", "E24", "--tolerance-c", "5", "--tolerance-l", "5", "--builds", "300",
       "50", "30", "100", "70", "1"], 300, 1),
     ("12.5 to 50 ohm E12 QL 100 2 %, 13-15 MHz, band goal", "13:15",
      ["--optimise", "band", "--series", "E12", "--ql", "100", "--tolerance-c", "2",
