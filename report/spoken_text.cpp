@@ -192,6 +192,15 @@ std::string spokenText(std::string_view shown)
             continue;
         }
         afterNumber = false;
+        // A unit after a comma names the unit of a quantity: "C, pF" → "C, picofarad".
+        if (startsWith(shown, i, ", ")) {
+            if (const auto [unit, length] = unitAt(shown, i + 2); length > 0) {
+                out += ", ";
+                out += unit;
+                i += 2 + length;
+                continue;
+            }
+        }
         // The sign between two parts: " + " and " − ".
         if (startsWith(shown, i, " + ")) {
             out += " più ";

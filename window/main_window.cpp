@@ -3,6 +3,7 @@
 #include "calc/matching_network.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
+#include "window/accessible.h"
 #include "window/controls.h"
 #include "window/design_actions.h"
 #include "window/eye_icon.h"
@@ -75,6 +76,7 @@ void setGroupVisible(const ElementGroup &group, bool visible)
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(applicationTitle));
     setWindowIcon(eyeIcon());
@@ -122,6 +124,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &QWidget::close);
     addDesignActions(*this, *control<QWidget>(*this, "Image1"));
     m_touchstone = new TouchstoneActions(*this, *control<QWidget>(*this, "Image1"));
+    addMenuKey(*this);
+    // Within the schematic: the window has no other controls than its own.
+    addAnnouncer(*control<QWidget>(*this, "Image1"));
+    makeLabelsReadable(*this);
 
     // The Load event: the cancelling elements stay hidden until a run shows one per side.
     for (const char *name : hiddenAtStart)
@@ -172,8 +178,9 @@ void MainWindow::calculate()
     } else if (!run.reliable) {
         // Values that cannot be shown to five digits are not shown at all; the message says why.
         for (QLabel *box : {m_reZi, m_imZi, m_reZo, m_imZo})
-            box->clear();
+            ClearResult(box);
     }
+    announce(*this, QStringLiteral("Risultati scritti."));
     updateResponse(run);
     if (!run.message.empty())
         ShowMessage(this, QString::fromStdString(run.message));
@@ -185,7 +192,7 @@ void MainWindow::reset()
         field->clear();
     // The ten result boxes, in this order, whether shown or hidden.
     for (QLabel *box : resultBoxes())
-        box->clear();
+        ClearResult(box);
     if (m_response)
         m_response->showNoDesign();
 }
@@ -236,6 +243,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_response)
         m_response->close();
     QWidget::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        makeLabelsReadable(*this);
 }
 
 void MainWindow::showCancellingElement(

@@ -1,5 +1,7 @@
 #include "window/result_display.h"
 
+#include "window/accessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -13,6 +15,13 @@ namespace velunor::window {
 void ShowResult(QLabel *box, const std::string &shown)
 {
     box->setText(QString::fromStdString(shown));
+    box->setAccessibleName(spoken(box->text()));
+}
+
+void ClearResult(QLabel *box)
+{
+    box->clear();
+    box->setAccessibleName({});
 }
 
 namespace {

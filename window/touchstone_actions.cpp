@@ -4,6 +4,7 @@
 #include "input/leading_number.h"
 #include "input/messages.h"
 #include "touchstone/reader.h"
+#include "window/accessible.h"
 #include "window/main_window.h"
 #include "window/result_display.h"
 
@@ -117,6 +118,15 @@ void TouchstoneActions::load(MeasuredSide side)
     m_window.findChild<QLineEdit *>(QString::fromLatin1(row.imField))
         ->setText(fromStd(touchstone::shortestText(z.impedance.im)));
     m_state.remember(side, std::move(file));
+    // Told with the values now in the fields; Calcola designs with them.
+    const bool load = side == MeasuredSide::Load;
+    announce(m_window,
+        spoken(QStringLiteral("%1 letto dal file: %2 = %3 %4 j%5 Ω.")
+                   .arg(load ? QStringLiteral("Carico") : QStringLiteral("Generatore"),
+                       load ? QStringLiteral("ZL") : QStringLiteral("Zs"),
+                       fromStd(touchstone::shortestText(z.impedance.re)),
+                       z.impedance.im < 0 ? QStringLiteral("−") : QStringLiteral("+"),
+                       fromStd(touchstone::shortestText(std::fabs(z.impedance.im))))));
 }
 
 } // namespace velunor::window
