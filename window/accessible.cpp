@@ -163,17 +163,20 @@ void makeLabelsReadable(QWidget &window)
     const QPalette &own = window.palette();
     const QColor ordinary = own.color(QPalette::WindowText);
     const QColor dark(0, 0, 0);
+    // Marks a label whose text colour was set here, so that it follows every later palette.
+    const char *const setHere = "velunorTextColourSet";
     for (QLabel *label : window.findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         const QColor background = label->autoFillBackground()
             ? label->palette().color(QPalette::Window)
             : own.color(QPalette::Window);
         const QColor wanted = readableOn(ordinary, background, dark);
-        // A label keeps the window's palette untouched where the ordinary colour reads.
-        if (label->palette().color(QPalette::WindowText) == wanted)
+        // A label keeps the window's palette untouched while the ordinary colour reads.
+        if (wanted == ordinary && !label->property(setHere).toBool())
             continue;
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, wanted);
         label->setPalette(palette);
+        label->setProperty(setHere, true);
     }
 }
 

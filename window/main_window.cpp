@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 #include <variant>
@@ -248,8 +249,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::ApplicationPaletteChange) {
         makeLabelsReadable(*this);
+        // Once every control has taken the new palette too.
+        QTimer::singleShot(0, this, [this] { makeLabelsReadable(*this); });
+    }
 }
 
 void MainWindow::showCancellingElement(

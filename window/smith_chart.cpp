@@ -34,6 +34,7 @@ SmithChart::SmithChart(QWidget *parent)
     setObjectName(QStringLiteral("SmithChart"));
     setAccessibleName(QStringLiteral("Carta di Smith"));
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the read-out follows the pointer
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
