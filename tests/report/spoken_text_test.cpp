@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace velunor::report {
@@ -15,6 +16,12 @@ struct Case
     const char *shown;
     const char *spoken;
 };
+
+// The case's shown text, for a failure's report.
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << '"' << c.shown << '"';
+}
 
 class SpokenTextTest : public testing::TestWithParam<Case>
 {
