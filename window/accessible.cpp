@@ -92,6 +92,60 @@ void speakPending()
     announcer->show();
 }
 
+// The field taking the focus, whose caret and selection are held back until its focus is told.
+QPointer<QObject> &takingFocus()
+{
+    static QPointer<QObject> field;
+    return field;
+}
+
+QAccessible::UpdateHandler &previousHandler()
+{
+    static QAccessible::UpdateHandler handler = nullptr;
+    return handler;
+}
+
+void passOn(QAccessibleEvent *event);
+
+void holdBackCaret(QAccessibleEvent *event)
+{
+    QPointer<QObject> &field = takingFocus();
+    if (field && event->object() == field) {
+        if (event->type() == QAccessible::TextCaretMoved
+            || event->type() == QAccessible::TextSelectionChanged)
+            return;
+        if (event->type() == QAccessible::Focus)
+            field = nullptr;
+    }
+    passOn(event);
+}
+
+// To the handler before this one, or to the platform's bridge.
+void passOn(QAccessibleEvent *event)
+{
+    if (QAccessible::UpdateHandler previous = previousHandler()) {
+        previous(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(holdBackCaret);
+}
+
+class FocusFirst : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            takingFocus() = watched;
+        return false;
+    }
+};
+
 double channel(double value)
 {
     const double c = value;
@@ -138,6 +192,16 @@ void announce(const QWidget &source, const QString &text)
 QString spoken(const QString &shown)
 {
     return QString::fromStdString(report::spokenText(shown.toStdString()));
+}
+
+void tellFocusFirst(QWidget &field)
+{
+    static const bool installed = [] {
+        previousHandler() = QAccessible::installUpdateHandler(holdBackCaret);
+        return true;
+    }();
+    (void)installed;
+    field.installEventFilter(new FocusFirst(&field));
 }
 
 void addMenuKey(QWidget &window)

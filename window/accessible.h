@@ -29,6 +29,12 @@ void announce(const QWidget &source, const QString &text);
 /// The spoken form of a text the window shows.
 QString spoken(const QString &shown);
 
+/// A field that takes the focus tells a screen reader that it has it before anything else: the
+/// caret and the selection it tells as it takes the focus are not passed on, for a screen
+/// reader would take them for the focus and say nothing of the field (as it does on the first
+/// Tab into an empty field).
+void tellFocusFirst(QWidget &field);
+
 /// Shift+F10 in window opens the right-click menu of the focused control, as the Menu key does.
 void addMenuKey(QWidget &window);
 

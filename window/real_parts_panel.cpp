@@ -153,6 +153,12 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
             fields->addWidget(row.field, r, 2 * c + 1);
         }
     fields->setColumnStretch(6, 1);
+    // Tab walks the capacitors' row, then the inductors'.
+    setTabOrder(m_seriesC, m_qualityC);
+    setTabOrder(m_qualityC, m_toleranceC);
+    setTabOrder(m_toleranceC, m_seriesL);
+    setTabOrder(m_seriesL, m_qualityL);
+    setTabOrder(m_qualityL, m_toleranceL);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -174,7 +180,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     }
     for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL}) {
         connect(edit, &QLineEdit::textChanged, this, changed);
-        edit->installEventFilter(this);
+        tellFocusFirst(*edit);
     }
     describeFields(nullptr, {});
 }
@@ -278,14 +284,6 @@ void RealPartsPanel::clearParts()
 
 bool RealPartsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit *>(watched)) {
-        // A field tells its caret and selection as it takes the focus, before Qt tells that it
-        // has it; a screen reader then takes the field as already focused and says nothing of
-        // it. Told first, the focus is heard.
-        QAccessibleEvent focus(watched, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-        return false;
-    }
     if (watched == m_parts
         && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);

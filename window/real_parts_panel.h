@@ -42,8 +42,7 @@ public:
     QString message() const;
 
 protected:
-    /// Ctrl+C on the parts list copies the whole list, not the current cell; a field that
-    /// takes the focus tells a screen reader so first.
+    /// Ctrl+C on the parts list copies the whole list, not the current cell.
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// A new palette: the message stays readable.
     void changeEvent(QEvent *event) override;

@@ -94,6 +94,9 @@ ResponseWindow::ResponseWindow(QWidget *parent)
         QStringLiteral("Impedenza di riferimento Z0 della carta di Smith, ohm"));
     m_z0Field->setMaximumWidth(90);
     z0Label->setBuddy(m_z0Field);
+    // A screen reader names the field by its label: the label says the same.
+    z0Label->setAccessibleName(m_z0Field->accessibleName());
+    tellFocusFirst(*m_z0Field);
 
     m_plot = new ResponsePlot(this);
     m_chart = new SmithChart(this);
