@@ -80,6 +80,7 @@ private slots:
     void ctrlTabFromTheSummary();
     void shiftF10OpensTheMenu_data();
     void shiftF10OpensTheMenu();
+    void shiftF10InTheMainWindow();
     void smithChartZoomsFromTheKeys();
     void smithChartZoomsWithTheWheelAboutThePointer();
     void smithChartReadsOutThePointer();
@@ -146,6 +147,26 @@ void KeyboardTest::shiftF10OpensTheMenu()
     QWidget *focused = responseWindow()->findChild<QWidget *>(control);
     focused->setFocus();
     QCOMPARE(menuOpenedBy(focused, Qt::Key_F10, Qt::ShiftModifier), actions);
+}
+
+void KeyboardTest::shiftF10InTheMainWindow()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    // A result box, focused by a click, opens its copying menu.
+    QLabel *box = label(*m_window, "Label8");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(menuOpenedBy(box, Qt::Key_F10, Qt::ShiftModifier),
+        QStringList({"edit-copy", "select-all"}));
+    // A field opens its editing menu.
+    // (A closed menu leaves no window active on this platform: the user is back in Form1.)
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QLineEdit *edit = field(*m_window, "Text1");
+    edit->setFocus();
+    QVERIFY(!menuOpenedBy(edit, Qt::Key_F10, Qt::ShiftModifier).contains("(none)"));
 }
 
 void KeyboardTest::smithChartZoomsFromTheKeys()

@@ -6,14 +6,21 @@
 // are recorded too.
 
 #include "window/response_plot.h"
+#include "window/touchstone_actions.h"
 #include "window_driver.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace velunor::window;
 using namespace velunor::window::testing;
@@ -121,6 +128,9 @@ private slots:
     void fieldTellsItsFocusFirst();
     void copiesAreHeard();
     void plotAndChartAreCharts();
+    void zoomedViewIsHeardAsShown();
+    void copiedPictureIsHeard();
+    void fileReadIsHeard();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -282,6 +292,73 @@ void SpokenTest::plotAndChartAreCharts()
         QCOMPARE(iface->role(), QAccessible::Chart);
         QVERIFY(!iface->text(QAccessible::Name).isEmpty());
     }
+}
+
+void SpokenTest::zoomedViewIsHeardAsShown()
+{
+    openResponse(*m_window);
+    ResponsePlot *p = responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
+    p->setFocus();
+    // Closer and aside: the view's edges are no round numbers any more.
+    QTest::keyClick(p, Qt::Key_Plus);
+    QTest::keyClick(p, Qt::Key_Left);
+    QTest::keyClick(p, Qt::Key_Left);
+    const QString description = heardDescription(p);
+    // Four significant digits, the decimal comma, the unit in words: never every digit.
+    static const QRegularExpression view(
+        QStringLiteral("\\. Vista da (\\d+),(\\d+) a (\\d+),(\\d+) (kilohertz|megahertz)\\.$"));
+    const QRegularExpressionMatch match = view.match(description);
+    QVERIFY2(match.hasMatch(), qPrintable(description));
+    for (int edge : {1, 3}) {
+        QString digits = match.captured(edge) + match.captured(edge + 1);
+        while (digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        QCOMPARE(digits.size(), 4);
+    }
+}
+
+void SpokenTest::copiedPictureIsHeard()
+{
+    openResponse(*m_window);
+    QWidget *p = responseWindow()->findChild<QWidget *>("ResponsePlot");
+    p->setFocus();
+    QStringList said;
+    QTimer picker;
+    picker.setInterval(0);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            picker.stop();
+            for (QAction *action : menu->actions())
+                if (action->objectName() == QLatin1String("actionCopyData"))
+                    action->trigger();
+            menu->close();
+        }
+    });
+    picker.start();
+    said = hearAfter([&] { QTest::keyClick(p, Qt::Key_F10, Qt::ShiftModifier); });
+    QCOMPARE(said, QStringList({"Dati copiati negli appunti."}));
+    QVERIFY(QApplication::clipboard()->text().startsWith("Frequenza [MHz]"));
+}
+
+void SpokenTest::fileReadIsHeard()
+{
+    // S = 0.5j against 50 Ω at 4 MHz: Z = 50 (1 + 0.5j)/(1 − 0.5j) = 30 + j40 Ω.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("antenna.s1p"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# MHz S RI R 50\n3.5 0 0\n4.0 0 0.5\n");
+    file.close();
+    m_window->touchstoneActions().setFileChooser(
+        [path](QWidget *, const QString &) { return path; });
+    type(*m_window, "Text5", "4");
+    const QStringList said = hearAfter([&] {
+        QVERIFY(messagesDuring([&] {
+            QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        }).isEmpty());
+    });
+    QCOMPARE(field(*m_window, "Text3")->text(), "30");
+    QCOMPARE(said, QStringList({"Carico letto dal file: ZL = 30 più j 40 ohm."}));
 }
 
 QTEST_MAIN(SpokenTest)
