@@ -172,7 +172,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     for (QComboBox *box : {m_seriesC, m_seriesL}) {
         // Heard with its value; a new item is told before the build it gives.
         box->setAccessibleDescription(box->currentText());
-        connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+        connect(box, &QComboBox::currentIndexChanged, this, [box] {
             box->setAccessibleDescription(box->currentText());
             announce(*box, QStringLiteral("%1: %2").arg(box->accessibleName(), box->currentText()));
         });

@@ -100,7 +100,7 @@ void KeyboardTest::tabsSwitchFromAnywhere_data()
 void KeyboardTest::tabsSwitchFromAnywhere()
 {
     QFETCH(QString, control);
-    QWidget *focused = responseWindow()->findChild<QWidget *>(control);
+    auto *focused = responseWindow()->findChild<QWidget *>(control);
     QVERIFY(focused);
     focused->setFocus();
     QCOMPARE(QApplication::focusWidget(), focused);
@@ -118,7 +118,7 @@ void KeyboardTest::tabsSwitchFromAnywhere()
 
 void KeyboardTest::ctrlTabFromTheSummary()
 {
-    QWidget *summary = responseWindow()->findChild<QWidget *>("ResponseSummary");
+    auto *summary = responseWindow()->findChild<QWidget *>("ResponseSummary");
     summary->setFocus();
     QTest::keyClick(summary, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(tabs()->currentIndex(), 1);
@@ -144,7 +144,7 @@ void KeyboardTest::shiftF10OpensTheMenu()
     QFETCH(QStringList, actions);
     if (control == "SmithChart")
         tabs()->setCurrentIndex(1);
-    QWidget *focused = responseWindow()->findChild<QWidget *>(control);
+    auto *focused = responseWindow()->findChild<QWidget *>(control);
     focused->setFocus();
     QCOMPARE(menuOpenedBy(focused, Qt::Key_F10, Qt::ShiftModifier), actions);
 }

@@ -153,7 +153,7 @@ void ReadabilityTest::darkPaletteResponseWindow()
     QWidget *response = responseWindow();
     QVERIFY(response && response->isVisible());
     // A refused value shows its red message.
-    QLineEdit *quality = response->findChild<QLineEdit *>("QualityL");
+    auto *quality = response->findChild<QLineEdit *>("QualityL");
     quality->setFocus();
     QTest::keyClick(quality, Qt::Key_0);
     QVERIFY(response->findChild<QLabel *>("PartsMessage")->isVisible());

@@ -221,7 +221,7 @@ void SpokenTest::panelNamesSayWhatEachFieldIsFor()
         {"ToleranceL", "Tolleranza degli induttori, per cento"},
     };
     for (const auto &[name, spoken] : names) {
-        QWidget *control = responseWindow()->findChild<QWidget *>(name);
+        auto *control = responseWindow()->findChild<QWidget *>(name);
         QVERIFY2(control, name);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
         // A screen reader names a labelled control by its label: the label says it too.
@@ -297,7 +297,7 @@ void SpokenTest::plotAndChartAreCharts()
 void SpokenTest::zoomedViewIsHeardAsShown()
 {
     openResponse(*m_window);
-    ResponsePlot *p = responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
+    auto *p = responseWindow()->findChild<ResponsePlot *>("ResponsePlot");
     p->setFocus();
     // Closer and aside: the view's edges are no round numbers any more.
     QTest::keyClick(p, Qt::Key_Plus);
@@ -320,7 +320,7 @@ void SpokenTest::zoomedViewIsHeardAsShown()
 void SpokenTest::copiedPictureIsHeard()
 {
     openResponse(*m_window);
-    QWidget *p = responseWindow()->findChild<QWidget *>("ResponsePlot");
+    auto *p = responseWindow()->findChild<QWidget *>("ResponsePlot");
     p->setFocus();
     QStringList said;
     QTimer picker;
@@ -350,7 +350,7 @@ void SpokenTest::fileReadIsHeard()
     file.write("# MHz S RI R 50\n3.5 0 0\n4.0 0 0.5\n");
     file.close();
     m_window->touchstoneActions().setFileChooser(
-        [path](QWidget *, const QString &) { return path; });
+        [&path](QWidget *, const QString &) { return path; });
     type(*m_window, "Text5", "4");
     const QStringList said = hearAfter([&] {
         QVERIFY(messagesDuring([&] {
