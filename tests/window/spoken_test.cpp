@@ -344,7 +344,7 @@ void SpokenTest::fileReadIsHeard()
 {
     // S = 0.5j against 50 Ω at 4 MHz: Z = 50 (1 + 0.5j)/(1 − 0.5j) = 30 + j40 Ω.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("antenna.s1p"));
+    QString path = dir.filePath(QStringLiteral("antenna.s1p"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("# MHz S RI R 50\n3.5 0 0\n4.0 0 0.5\n");
