@@ -267,6 +267,7 @@ void RealPartsPanel::showParts(const calc::RealBuild &build)
             report::errorText(part.errorPercent)};
         for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(fromUtf8(cells.at(static_cast<std::size_t>(column))));
+            item->setData(Qt::AccessibleTextRole, spoken(item->text()));
             if (column > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_parts->setItem(row, column, item);

@@ -324,7 +324,9 @@ void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
     for (int i = 0; i < m_figures->rowCount(); ++i) {
         const report::FigureRow &row = rows[static_cast<std::size_t>(i)];
         m_figures->setItem(i, 0, new QTableWidgetItem(fromStd(row.name)));
-        m_figures->setItem(i, 1, new QTableWidgetItem(fromStd(row.value)));
+        auto *value = new QTableWidgetItem(fromStd(row.value));
+        value->setData(Qt::AccessibleTextRole, spoken(value->text()));
+        m_figures->setItem(i, 1, value);
     }
 }
 
@@ -337,6 +339,7 @@ void ResponseWindow::showDesign(
     std::vector<calc::ResponsePoint> points
         = calc::adaptiveModelResponse(model, designMHz, m_response);
     setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
+    setAccessibleName(spoken(windowTitle()));
     m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
 
     showFigures(report::responseFigures(designMHz, m_response));
@@ -359,6 +362,7 @@ void ResponseWindow::showUnavailable(const QString &message)
     m_summary->setText(message);
     m_figures->setRowCount(0);
     setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
+    setAccessibleName(windowTitle());
     setDesignShown(false);
     announce();
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +132,7 @@ private slots:
     void zoomedViewIsHeardAsShown();
     void copiedPictureIsHeard();
     void fileReadIsHeard();
+    void tablesAndTitleAreHeardWithSpokenNumbers();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -359,6 +361,27 @@ void SpokenTest::fileReadIsHeard()
     });
     QCOMPARE(field(*m_window, "Text3")->text(), "30");
     QCOMPARE(said, QStringList({"Carico letto dal file: ZL = 30 più j 40 ohm."}));
+}
+
+void SpokenTest::tablesAndTitleAreHeardWithSpokenNumbers()
+{
+    openResponse(*m_window);
+    // Each cell is shown as designed and heard for the ear.
+    auto *figures = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(figures);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(1, 1);
+    QCOMPARE(figures->item(1, 1)->text(), "98.36 dB");
+    QCOMPARE(cell->text(QAccessible::Name), "98,36 decibel");
+    auto *parts = responseWindow()->findChild<QTableWidget *>("PartsTable");
+    QCOMPARE(parts->item(1, 1)->text(), QString::fromUtf8("11.254 µH"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(parts)->tableInterface()->cellAt(1, 1)->text(
+                 QAccessible::Name),
+        "11,254 microhenry");
+    QCOMPARE(QAccessible::queryAccessibleInterface(responseWindow())->text(QAccessible::Name),
+        QString::fromUtf8("Risposta in frequenza — Zs = 50 più j 30 ohm, ZL = 100 più j 70 ohm, "
+                          "f = 1 megahertz"));
+    QCOMPARE(responseWindow()->windowTitle(),
+        QString::fromUtf8("Risposta in frequenza — Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz"));
 }
 
 QTEST_MAIN(SpokenTest)
