@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -44,6 +45,11 @@ protected:
             selectWholeValue(m_box);
             return true;
         }
+        // Ctrl+C copies the selection as the box does by itself, and says so.
+        if (watched == &m_box && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)
+            && m_box.hasSelectedText())
+            announce(m_box, QStringLiteral("Valore copiato negli appunti."));
         return false;
     }
 

@@ -272,11 +272,21 @@ void SpokenTest::fieldTellsItsFocusFirst()
 
 void SpokenTest::copiesAreHeard()
 {
-    QVERIFY(pressCalcola(*m_window).isEmpty());
+    hearAfter([&] { QVERIFY(pressCalcola(*m_window).isEmpty()); });
+    // A result box, its value selected by a double click, then Ctrl+C; nothing selected,
+    // nothing is copied and nothing said.
+    QLabel *box = label(*m_window, "Label8");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(
+        hearAfter([&] { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); }), QStringList());
+    QTest::mouseDClick(box, Qt::LeftButton);
+    QCOMPARE(hearAfter([&] { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); }),
+        QStringList({"Valore copiato negli appunti."}));
+    QCOMPARE(QApplication::clipboard()->text(), box->text());
     QCOMPARE(hearAfter([&] {
         QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     }),
-        QStringList({"Risultati scritti.", "Progetto copiato negli appunti."}).mid(1));
+        QStringList({"Progetto copiato negli appunti."}));
     openResponse(*m_window);
     QCOMPARE(hearAfter([] {
         QTest::keyClick(
