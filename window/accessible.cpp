@@ -92,44 +92,63 @@ void speakPending()
     announcer->show();
 }
 
-// The field taking the focus, whose caret and selection are held back until its focus is told.
+// The field taking the focus, whose caret and selection are held back until its focus is told;
+// only then is the handler below installed, so that every other event takes Qt's own way.
 QPointer<QObject> &takingFocus()
 {
     static QPointer<QObject> field;
     return field;
 }
 
-QAccessible::UpdateHandler &previousHandler()
+struct Holding
 {
-    static QAccessible::UpdateHandler handler = nullptr;
-    return handler;
+    bool on = false;
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+Holding &holding()
+{
+    static Holding state;
+    return state;
 }
 
-void passOn(QAccessibleEvent *event);
+void holdBackCaret(QAccessibleEvent *event);
+
+void stopHolding()
+{
+    Holding &state = holding();
+    if (state.on)
+        QAccessible::installUpdateHandler(state.previous);
+    state.on = false;
+    takingFocus() = nullptr;
+}
+
+// To the handler before this one, or to the platform's bridge.
+void passOn(QAccessibleEvent *event, QAccessible::UpdateHandler previous)
+{
+    if (previous) {
+        previous(event);
+        return;
+    }
+    const bool on = holding().on;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    if (on)
+        QAccessible::installUpdateHandler(holdBackCaret);
+}
 
 void holdBackCaret(QAccessibleEvent *event)
 {
-    QPointer<QObject> &field = takingFocus();
+    const QAccessible::UpdateHandler previous = holding().previous;
+    const QPointer<QObject> &field = takingFocus();
     if (field && event->object() == field) {
         if (event->type() == QAccessible::TextCaretMoved
             || event->type() == QAccessible::TextSelectionChanged)
             return;
         if (event->type() == QAccessible::Focus)
-            field = nullptr;
+            stopHolding();
     }
-    passOn(event);
-}
-
-// To the handler before this one, or to the platform's bridge.
-void passOn(QAccessibleEvent *event)
-{
-    if (QAccessible::UpdateHandler previous = previousHandler()) {
-        previous(event);
-        return;
-    }
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(holdBackCaret);
+    passOn(event, previous);
 }
 
 class FocusFirst : public QObject
@@ -140,8 +159,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
             takingFocus() = watched;
+            Holding &state = holding();
+            if (!state.on) {
+                state.previous = QAccessible::installUpdateHandler(holdBackCaret);
+                state.on = true;
+            }
+            // Qt tells the focus right after this event; whatever happens, the hold ends with
+            // it.
+            QTimer::singleShot(0, qApp, stopHolding);
+        }
         return false;
     }
 };
@@ -196,11 +224,6 @@ QString spoken(const QString &shown)
 
 void tellFocusFirst(QWidget &field)
 {
-    static const bool installed = [] {
-        previousHandler() = QAccessible::installUpdateHandler(holdBackCaret);
-        return true;
-    }();
-    (void)installed;
     field.installEventFilter(new FocusFirst(&field));
 }
 
