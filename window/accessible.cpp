@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -62,8 +65,28 @@ QWidget *announcerIn(const QWidget *window)
     return window ? window->findChild<QWidget *>(QLatin1String(announcerName)) : nullptr;
 }
 
+// How long a new window's events keep a screen reader busy.
+constexpr qint64 settleMs = 600;
+
+QElapsedTimer &sinceShown()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+// The time still to wait for a window just shown.
+qint64 stillSettling()
+{
+    const QElapsedTimer &shown = sinceShown();
+    return shown.isValid() ? std::max<qint64>(0, settleMs - shown.elapsed()) : 0;
+}
+
 void speakPending()
 {
+    if (const qint64 wait = stillSettling(); wait > 0) {
+        QTimer::singleShot(std::chrono::milliseconds(wait), qApp, speakPending);
+        return;
+    }
     std::vector<Pending> texts = std::exchange(pending(), {});
     QStringList parts;
     const QWidget *fallback = nullptr;
@@ -201,6 +224,11 @@ void addAnnouncer(QWidget &host)
     announcer->hide();
 }
 
+void noteWindowShown()
+{
+    sinceShown().start();
+}
+
 void announce(const QWidget &source, const QString &text)
 {
     std::vector<Pending> &texts = pending();
@@ -213,6 +241,7 @@ void announce(const QWidget &source, const QString &text)
         }
     if (!replaced)
         texts.push_back({&source, text});
+    // After the change is done, and after a window just shown has settled.
     if (first)
         QTimer::singleShot(0, qApp, speakPending);
 }

@@ -26,6 +26,11 @@ void addAnnouncer(QWidget &host);
 /// description it drops or, for any object but the focused one, ignores.
 void announce(const QWidget &source, const QString &text);
 
+/// Notes that window has just been shown: a screen reader is then busy with the many events of
+/// a new window (Orca drops a flood of them, an announcement among them), so what is announced
+/// in the next moments waits until that has passed.
+void noteWindowShown();
+
 /// The spoken form of a text the window shows.
 QString spoken(const QString &shown);
 

@@ -589,6 +589,7 @@ bool ResponseWindow::saveTo(QWidget &source, const QString &path) const
 void ResponseWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    noteWindowShown();
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);

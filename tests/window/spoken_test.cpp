@@ -54,20 +54,27 @@ protected:
     }
 };
 
-// What is heard once the event loop has turned: the announcements of one change are one.
+// What is heard once the event loop has turned: the announcements of one change are one. (Just
+// after the response window opens they wait for its events to pass.)
 QStringList hearAfter(const std::function<void()> &action)
 {
     heard.clear();
     action();
+    (void)QTest::qWaitFor([] { return !heard.isEmpty(); }, 1500); // nothing heard: empty
     QTest::qWait(20);
     return heard;
 }
 
+// Opens the response window and waits until its return loss is heard, once the new window's
+// events have passed.
 void openResponse(QWidget &window)
 {
+    heard.clear();
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(responseWindow() && responseWindow()->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
+    QVERIFY(QTest::qWaitFor([] { return !heard.isEmpty(); }, 2000));
+    QVERIFY2(heard.last().startsWith("Perdita di ritorno a "), qPrintable(heard.last()));
 }
 
 QLineEdit *panelField(const char *name)
