@@ -293,8 +293,8 @@ RealBuild optimiseBuild(const RealBuild &nearest, const BuildOptions &options, B
     const std::size_t n = static_cast<std::size_t>(options.builds);
     std::vector<std::size_t> order(all.size());
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(
-        order, [&](std::size_t a, std::size_t b) { return score[a] > score[b]; });
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return score[a] > score[b]; });
     std::optional<std::size_t> chosen;
     std::size_t chosenPasses = 0;
     std::vector<double> values(k);

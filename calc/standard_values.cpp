@@ -134,16 +134,17 @@ std::vector<StandardValue> nearestStandards(double value, Series series, std::si
             if (const std::optional<double> exact = decimalValue(digits, exponent))
                 values.push_back({digits, exponent, *exact});
     }
-    std::ranges::stable_sort(values, [value](const StandardValue &a, const StandardValue &b) {
-        const double fa = farness(a.value, value);
-        const double fb = farness(b.value, value);
-        return fa < fb || (fa == fb && a.value < b.value);
-    });
+    std::stable_sort(
+        values.begin(), values.end(), [value](const StandardValue &a, const StandardValue &b) {
+            const double fa = farness(a.value, value);
+            const double fb = farness(b.value, value);
+            return fa < fb || (fa == fb && a.value < b.value);
+        });
     // The nearest exactly as nearestStandard chooses it, whatever rounding says of ties.
     const auto same = [&](const StandardValue &v) {
         return v.digits == nearest->digits && v.exponent == nearest->exponent;
     };
-    std::ranges::stable_partition(values, same);
+    std::stable_partition(values.begin(), values.end(), same);
     values.resize(std::min(count, values.size()));
     return values;
 }

@@ -6,9 +6,9 @@
 // not be taken for options, and every message is Italian.
 
 #include "cli/batch.h"
-#include "cli/measured_files.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/measured_design.h"
 #include "report/measured_terminals.h"
 #include "report/network_report.h"
 
@@ -513,9 +513,9 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
     // With a measured generator or load, its Re and Im come from the file at f.
-    cli::MeasuredRun measured;
+    report::MeasuredRun measured;
     if (options->sourceFile || options->loadFile) {
-        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        measured = report::measuredRun(options->sourceFile, options->loadFile, options->values);
         for (std::size_t i = 0; i < texts.size(); ++i)
             texts.at(i) = measured.texts.at(i);
         if (!measured.ok) {

@@ -27,8 +27,9 @@ std::string quotedText(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
-// The whole text as a double; nothing where any character is left over.
-std::optional<double> wholeNumber(std::string_view text)
+// The whole text read as a double (not a whole number: "0.5" is one); nothing where any
+// character is left over.
+std::optional<double> numberFromWholeText(std::string_view text)
 {
     double value = 0;
     const char *end = text.data() + text.size();
@@ -128,7 +129,7 @@ std::optional<std::string> readQuality(
         quality = std::numeric_limits<double>::infinity();
         return std::nullopt;
     }
-    const std::optional<double> value = wholeNumber(text);
+    const std::optional<double> value = numberFromWholeText(text);
     if (value && *value > 0) {
         quality = *value;
         return std::nullopt;
@@ -148,7 +149,7 @@ std::optional<std::string> readTolerance(
         percent = 0;
         return std::nullopt;
     }
-    const std::optional<double> value = wholeNumber(number);
+    const std::optional<double> value = numberFromWholeText(number);
     if (value && *value >= 0 && *value <= 50) {
         percent = *value;
         return std::nullopt;

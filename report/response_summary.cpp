@@ -204,8 +204,9 @@ std::string responseSummary(double designMHz, const calc::Response &response)
 {
     return "Perdita di ritorno a " + frequencyText(designMHz) + ": "
         + returnLossText(response.returnLossAtDesignDb) + "; "
-        + bandText("banda a 10 dB", response.band10dB, calc::loadedQ(designMHz, response)) + "; "
-        + bandText("banda a 20 dB", response.band20dB);
+        + bandText("banda a 10 dB", response.band10dB) + "; "
+        + bandText("banda a 20 dB", response.band20dB) + "; "
+        + bandText("banda a 3 dB", response.band3dB, calc::loadedQ(designMHz, response));
 }
 
 std::string designName(const calc::BuiltCircuit &circuit)
@@ -238,8 +239,9 @@ std::vector<FigureRow> responseFigures(double designMHz, const calc::Response &r
     };
     band("10 dB", response.band10dB);
     band("20 dB", response.band20dB);
+    band("3 dB", response.band3dB);
     const std::optional<double> q = calc::loadedQ(designMHz, response);
-    rows.push_back({"Q caricato (f / larghezza a 10 dB)", q ? qualityText(*q) : "non noto"});
+    rows.push_back({"Q caricato (f / larghezza a 3 dB)", q ? qualityText(*q) : "non noto"});
     return rows;
 }
 
@@ -253,7 +255,7 @@ std::string buildSummaryText(double designMHz, const BuildSummary &build)
     return text;
 }
 
-std::vector<FigureRow> buildFigures(const BuildSummary &build)
+std::vector<FigureRow> buildFigureRows(const BuildSummary &build)
 {
     std::vector<FigureRow> rows;
     rows.push_back(

@@ -308,7 +308,7 @@ void ResponseWindow::showBuild()
     }
     const QString text = fromStd(report::buildSummaryText(m_designMHz, figures));
     std::vector<report::FigureRow> rows = report::responseFigures(m_designMHz, m_response);
-    std::vector<report::FigureRow> buildRows = report::buildFigures(figures);
+    std::vector<report::FigureRow> buildRows = report::buildFigureRows(figures);
     rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
         std::make_move_iterator(buildRows.end()));
     showFigures(rows);
