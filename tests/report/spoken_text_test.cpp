@@ -17,10 +17,20 @@ struct Case
     const char *spoken;
 };
 
-// The case's shown text, for a failure's report.
+// The case's shown text, for a failure's report and the test's name, in ASCII: every other byte
+// as its hexadecimal escape.
 void PrintTo(const Case &c, std::ostream *out)
 {
-    *out << '"' << c.shown << '"';
+    constexpr const char *hex = "0123456789abcdef";
+    *out << '"';
+    for (const char *p = c.shown; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x20 && byte < 0x7f)
+            *out << *p;
+        else
+            *out << "\\x" << hex[byte >> 4] << hex[byte & 15];
+    }
+    *out << '"';
 }
 
 class SpokenTextTest : public testing::TestWithParam<Case>

@@ -504,9 +504,10 @@ void ResponseWindowTest::describesItsFigures()
     // to the digits the window shows.
     QCOMPARE(plotIface->text(QAccessible::Description),
         QStringLiteral("Perdita di ritorno a 1 megahertz: 98,36 decibel; banda a 10 decibel: da "
-                       "0,7947 a 1,347 megahertz, larghezza 552 kilohertz, Q caricato 1,81; banda "
-                       "a 20 decibel: da 0,9233 a 1,096 megahertz, larghezza 173 kilohertz. Vista "
-                       "da 0,5000 a 2,000 megahertz."));
+                       "0,7947 a 1,347 megahertz, larghezza 552 kilohertz; banda a 20 decibel: da "
+                       "0,9233 a 1,096 megahertz, larghezza 173 kilohertz; banda a 3 decibel: da "
+                       "0,5824 a 1,733 megahertz, larghezza 1,15 megahertz, Q caricato 0,869. "
+                       "Vista da 0,5000 a 2,000 megahertz."));
     auto *chartIface = QAccessible::queryAccessibleInterface(chart());
     QCOMPARE(chartIface->text(QAccessible::Name), "Carta di Smith");
     QVERIFY2(chartIface->text(QAccessible::Description)
@@ -520,8 +521,9 @@ void ResponseWindowTest::describesItsFigures()
     openOn(*m_window, smallLoop);
     const QString heardLoop = QString::fromUtf8(
         "Perdita di ritorno a 14,2 megahertz: 47,32 decibel; banda a 10 decibel: da 14,1954 a "
-        "14,2047 megahertz, larghezza 9,37 kilohertz, Q caricato 1515; banda a 20 decibel: da "
-        "14,19865 a 14,20147 megahertz, larghezza 2,83 kilohertz");
+        "14,2047 megahertz, larghezza 9,37 kilohertz; banda a 20 decibel: da 14,19865 a 14,20147 "
+        "megahertz, larghezza 2,83 kilohertz; banda a 3 decibel: da 14,186 a 14,214 megahertz, "
+        "larghezza 28,1 kilohertz, Q caricato 505");
     QVERIFY(QAccessible::queryAccessibleInterface(plot())
                 ->text(QAccessible::Description)
                 .startsWith(heardLoop));
