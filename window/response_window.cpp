@@ -461,8 +461,12 @@ void ResponseWindow::applyReference()
         m_readout->setText(QStringLiteral("Z0 deve essere un numero da 0.001 a 1000000 (ohm); "
                                           "\"%1\" non lo è: la carta resta a %2 Ω.")
                                .arg(typed, number(m_z0)));
+        // Tied to the field and told, as a refused value of the panel is.
+        m_z0Field->setAccessibleDescription(spoken(m_readout->text()));
+        window::announce(*m_z0Field, m_z0Field->accessibleDescription());
         return;
     }
+    m_z0Field->setAccessibleDescription({});
     m_z0 = z0;
     m_readout->clear();
     updateLocus();

@@ -140,6 +140,7 @@ private slots:
     void copiedPictureIsHeard();
     void fileReadIsHeard();
     void tablesAndTitleAreHeardWithSpokenNumbers();
+    void refusedReferenceIsTold();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -399,6 +400,24 @@ void SpokenTest::tablesAndTitleAreHeardWithSpokenNumbers()
                           "f = 1 megahertz"));
     QCOMPARE(responseWindow()->windowTitle(),
         QString::fromUtf8("Risposta in frequenza — Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz"));
+}
+
+void SpokenTest::refusedReferenceIsTold()
+{
+    openResponse(*m_window);
+    QLineEdit *z0 = panelField("SmithZ0");
+    const QString message = QString::fromUtf8(
+        "Z0 deve essere un numero da 0,001 a 1000000 (ohm); \"0\" non lo è: la carta resta a 50 "
+        "ohm.");
+    const QStringList said = hearAfter([&] {
+        typeInPanel("SmithZ0", "0");
+        QTest::keyClick(z0, Qt::Key_Return);
+    });
+    QCOMPARE(said, QStringList({message}));
+    QCOMPARE(heardDescription(z0), message);
+    typeInPanel("SmithZ0", "75");
+    QTest::keyClick(z0, Qt::Key_Return);
+    QCOMPARE(heardDescription(z0), QString());
 }
 
 QTEST_MAIN(SpokenTest)
