@@ -7,6 +7,7 @@
 
 #include "report/build_json.h"
 #include "report/number_text.h"
+#include "report/response_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -357,8 +358,9 @@ std::string buildLines(const BuildFigures &figures)
     if (const auto &t = figures.tolerance) {
         appendLine(out, "Realizzazioni", std::to_string(t->builds));
         appendLine(out, "Seme", std::to_string(t->seed));
-        appendLine(out, "Resa a 10 dB", fixedText(100 * t->yield10dB, 2), "[%]");
-        appendLine(out, "Resa a 20 dB", fixedText(100 * t->yield20dB, 2), "[%]");
+        // Floored as the response window writes it: only every build passing reads 100.00.
+        appendLine(out, "Resa a 10 dB", yieldNumberText(t->yield10dB, t->builds), "[%]");
+        appendLine(out, "Resa a 20 dB", yieldNumberText(t->yield20dB, t->builds), "[%]");
         appendLine(out, "Perdita di ritorno mediana", returnLossLine(t->medianDb), "[dB]");
         appendLine(
             out, "Perdita di ritorno al 5° percentile", returnLossLine(t->percentile5Db), "[dB]");

@@ -161,7 +161,7 @@ std::string decibelsText(double dB)
     return written(dB, std::chars_format::fixed, 2) + " dB";
 }
 
-std::string yieldText(double fraction, int builds)
+std::string yieldNumberText(double fraction, int builds)
 {
     if (builds < 1)
         return "?";
@@ -169,7 +169,14 @@ std::string yieldText(double fraction, int builds)
     const auto passing = static_cast<long long>(std::llround(fraction * builds));
     const long long hundredths = passing * 10000 / builds;
     return std::to_string(hundredths / 100) + "." + (hundredths % 100 < 10 ? "0" : "")
-        + std::to_string(hundredths % 100) + " %";
+        + std::to_string(hundredths % 100);
+}
+
+std::string yieldText(double fraction, int builds)
+{
+    if (builds < 1)
+        return "?";
+    return yieldNumberText(fraction, builds) + " %";
 }
 
 std::string returnLossText(double returnLossDb)

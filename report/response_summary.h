@@ -52,6 +52,9 @@ std::string decibelsText(double dB);
 /// "100.00 %": 9999 passing of 10000 builds reads "99.99 %".
 std::string yieldText(double fraction, int builds);
 
+/// The number of yieldText without its " %": "99.99"; "?" without builds.
+std::string yieldNumberText(double fraction, int builds);
+
 /// The return loss at f as shown: "98.43 dB", or "adattamento perfetto" for +infinity.
 std::string returnLossText(double returnLossDb);
 
