@@ -7,6 +7,8 @@
 #include "report/network_choice.h"
 #include "report/number_text.h"
 #include "report/response_summary.h"
+#include "report/spoken_text.h"
+#include "window/accessible.h"
 #include "window/eye_icon.h"
 #include "window/real_parts_panel.h"
 #include "window/response_plot.h"
@@ -76,6 +78,7 @@ constexpr int locusPoints = 241;
 ResponseWindow::ResponseWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(baseTitle);
     setWindowIcon(eyeIcon());
@@ -95,6 +98,9 @@ ResponseWindow::ResponseWindow(QWidget *parent)
         QStringLiteral("Impedenza di riferimento Z0 della carta di Smith, ohm"));
     m_z0Field->setMaximumWidth(90);
     z0Label->setBuddy(m_z0Field);
+    // A screen reader names the field by its label: the label says the same.
+    z0Label->setAccessibleName(m_z0Field->accessibleName());
+    tellFocusFirst(*m_z0Field);
 
     m_plot = new ResponsePlot(this);
     m_chart = new SmithChart(this);
@@ -166,6 +172,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(m_fullView, &QPushButton::clicked, m_plot, &ResponsePlot::showFullView);
     connect(m_plot, &ResponsePlot::viewChanged, this, &ResponseWindow::updateLocus);
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
+    m_chart->setOnReadout([this](const QString &text) { m_readout->setText(text); });
     connect(m_z0Field, &QLineEdit::editingFinished, this, &ResponseWindow::applyReference);
 
     for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart),
@@ -185,6 +192,25 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
+
+    // Ctrl+PgDown and Ctrl+PgUp, Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from anywhere.
+    auto *next = new QAction(QStringLiteral("Scheda successiva"), this);
+    next->setObjectName(QStringLiteral("actionNextTab"));
+    next->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    next->setShortcutContext(Qt::WindowShortcut);
+    connect(next, &QAction::triggered, this, [this] { switchTab(1); });
+    addAction(next);
+    auto *previous = new QAction(QStringLiteral("Scheda precedente"), this);
+    previous->setObjectName(QStringLiteral("actionPreviousTab"));
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    previous->setShortcutContext(Qt::WindowShortcut);
+    connect(previous, &QAction::triggered, this, [this] { switchTab(-1); });
+    addAction(previous);
+    addMenuKey(*this);
+    addAnnouncer(*this);
 
     resize(900, 800);
     restoreGeometry(settings().value(geometryKey).toByteArray());
@@ -322,7 +348,8 @@ void ResponseWindow::showBuild()
     showFigures(rows);
     m_summary->setText(ideal + QLatin1Char('\n') + text);
     describe();
-    announce();
+    announce(spoken(
+        QStringLiteral("Componenti reali: ") + fromStd(report::decibelsText(point.returnLossDb))));
 }
 
 void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
@@ -331,7 +358,9 @@ void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
     for (int i = 0; i < m_figures->rowCount(); ++i) {
         const report::FigureRow &row = rows[static_cast<std::size_t>(i)];
         m_figures->setItem(i, 0, new QTableWidgetItem(fromStd(row.name)));
-        m_figures->setItem(i, 1, new QTableWidgetItem(fromStd(row.value)));
+        auto *value = new QTableWidgetItem(fromStd(row.value));
+        value->setData(Qt::AccessibleTextRole, spoken(value->text()));
+        m_figures->setItem(i, 1, value);
     }
 }
 
@@ -344,6 +373,7 @@ void ResponseWindow::showDesign(
     std::vector<calc::ResponsePoint> points
         = calc::adaptiveModelResponse(model, designMHz, m_response);
     setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
+    setAccessibleName(spoken(windowTitle()));
     m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
 
     showFigures(report::responseFigures(designMHz, m_response));
@@ -370,6 +400,7 @@ void ResponseWindow::showUnavailable(const QString &message)
     m_summary->setText(message);
     m_figures->setRowCount(0);
     setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
+    setAccessibleName(windowTitle());
     setDesignShown(false);
     announce();
 }
@@ -441,18 +472,18 @@ void ResponseWindow::updateLocus()
 void ResponseWindow::describe()
 {
     const calc::SweepRange view = m_plot->view();
-    const QString summary = m_summary->text();
-    m_plot->setAccessibleDescription(summary
-        + QStringLiteral(". Vista da %1 a %2.")
-              .arg(fromStd(report::frequencyText(view.lowMHz)),
-                  fromStd(report::frequencyText(view.highMHz))));
+    // Given to the ear: the decimal comma, units and ranges in words, the view's edges to the
+    // digits of the axis.
+    const QString summary = spoken(m_summary->text());
+    m_plot->setAccessibleDescription(summary + QStringLiteral(". Vista ")
+        + fromStd(report::spokenRange(view.lowMHz, view.highMHz, 4)) + QStringLiteral("."));
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
     for (const calc::SmithNode &node : m_chart->picture().nodes)
         path += QStringLiteral(" %1, %2 %3 j%4 Ω;")
                     .arg(fromStd(node.name), QString::number(node.impedance.re, 'g', 4),
                         node.impedance.im < 0 ? QStringLiteral("−") : QStringLiteral("+"),
                         QString::number(std::fabs(node.impedance.im), 'g', 4));
-    m_chart->setAccessibleDescription(path + QStringLiteral(" ") + summary);
+    m_chart->setAccessibleDescription(spoken(path) + QStringLiteral(" ") + summary);
 }
 
 void ResponseWindow::applyReference()
@@ -468,8 +499,12 @@ void ResponseWindow::applyReference()
         m_readout->setText(QStringLiteral("Z0 deve essere un numero da 0.001 a 1000000 (ohm); "
                                           "\"%1\" non lo è: la carta resta a %2 Ω.")
                                .arg(typed, number(m_z0)));
+        // Tied to the field and told, as a refused value of the panel is.
+        m_z0Field->setAccessibleDescription(spoken(m_readout->text()));
+        window::announce(*m_z0Field, m_z0Field->accessibleDescription());
         return;
     }
+    m_z0Field->setAccessibleDescription({});
     m_z0 = z0;
     m_readout->clear();
     updateLocus();
@@ -477,28 +512,47 @@ void ResponseWindow::applyReference()
         m_chart->clear(m_summary->text());
 }
 
-void ResponseWindow::announce()
+void ResponseWindow::announce(const QString &build)
 {
+    const QString summary = spoken(m_summary->text());
+    m_summary->setAccessibleName(summary);
     if (!m_model) {
-        m_plot->setAccessibleDescription(m_summary->text());
-        m_chart->setAccessibleDescription(m_summary->text());
+        m_plot->setAccessibleDescription(summary);
+        m_chart->setAccessibleDescription(summary);
+        window::announce(*this, summary);
+        return;
     }
-    for (QObject *changed : {static_cast<QObject *>(m_summary), static_cast<QObject *>(m_plot),
-             static_cast<QObject *>(m_chart)}) {
-        QAccessibleEvent description(changed, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&description);
-    }
-    QAccessibleEvent name(m_summary, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
+    QString text = spoken(QStringLiteral("Perdita di ritorno a ")
+        + fromStd(report::frequencyText(m_designMHz)) + QStringLiteral(": ")
+        + fromStd(report::returnLossText(m_response.returnLossAtDesignDb)));
+    if (!build.isEmpty())
+        text += QStringLiteral("; ") + build;
+    window::announce(*this, text + QLatin1Char('.'));
+}
+
+void ResponseWindow::switchTab(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+    // Within the tabs the focus goes to the new page, which a screen reader names; elsewhere
+    // the focus stays, and the new tab is told.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_tabs->isAncestorOf(focus))
+        window::announce(
+            *m_tabs, QStringLiteral("Scheda %1").arg(m_tabs->tabText(m_tabs->currentIndex())));
 }
 
 void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
 {
-    QAction *image = menu.addAction(QStringLiteral("Copia immagine"), this,
-        [&source] { QApplication::clipboard()->setImage(source.grab().toImage()); });
+    QAction *image = menu.addAction(QStringLiteral("Copia immagine"), this, [this, &source] {
+        QApplication::clipboard()->setImage(source.grab().toImage());
+        window::announce(*this, QStringLiteral("Immagine copiata negli appunti."));
+    });
     image->setObjectName(QStringLiteral("actionCopyImage"));
-    QAction *copyData = menu.addAction(QStringLiteral("Copia dati"), this,
-        [this, &source] { QApplication::clipboard()->setText(dataText(source)); });
+    QAction *copyData = menu.addAction(QStringLiteral("Copia dati"), this, [this, &source] {
+        QApplication::clipboard()->setText(dataText(source));
+        window::announce(*this, QStringLiteral("Dati copiati negli appunti."));
+    });
     copyData->setObjectName(QStringLiteral("actionCopyData"));
     copyData->setEnabled(m_model.has_value());
     QAction *save = menu.addAction(QStringLiteral("Salva…"), this, [this, &source] {
@@ -617,6 +671,7 @@ bool ResponseWindow::saveTo(QWidget &source, const QString &path) const
 void ResponseWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    noteWindowShown();
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);
