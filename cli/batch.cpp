@@ -43,11 +43,12 @@ bool writeOut(std::string_view text)
 // a series, with their Q or pairs, costs a few rows of those, and one with drawn builds costs
 // a little for every build (10000 builds about a thousand rows), so that the blocks of a costly
 // build are a few lines each, or one, and every thread gets its share of even a short file.
-std::size_t linesPerBlock(const calc::BuildOptions &build)
+std::size_t linesPerBlock(const calc::BuildOptions &build, bool network)
 {
-    if (build.ideal())
+    if (build.ideal() && !network)
         return std::numeric_limits<std::size_t>::max();
-    double rowWork = 8;
+    // A network's figures (its bands and harmonics) cost about forty rows of the circuit shown.
+    double rowWork = network ? 40 : 8;
     if (build.drawsBuilds())
         rowWork += build.builds / 8.0;
     return std::max<std::size_t>(1, static_cast<std::size_t>(blockWork / rowWork));
@@ -63,8 +64,10 @@ struct Block
     bool done = false;
 };
 
-// Makes the rows of the block, with the columns of the real build `build`.
-void makeRows(Block &block, const calc::BuildOptions &build)
+// Makes the rows of the block, with the columns of the real build `build` and of the chosen
+// network where there is one.
+void makeRows(Block &block, const calc::BuildOptions &build,
+    const std::optional<report::NetworkChoice> &network)
 {
     std::string_view data = block.lines;
     // A row is about seven times as long as its line; a long line is mostly echoed in its row.
@@ -78,7 +81,10 @@ void makeRows(Block &block, const calc::BuildOptions &build)
         if (line.empty() || line.front() == '#')
             continue;
         ++block.designLines;
-        if (!report::appendBatchRow(block.rows, line, build))
+        const bool designed = network
+            ? report::appendNetworkBatchRow(block.rows, line, *network, build)
+            : report::appendBatchRow(block.rows, line, build);
+        if (!designed)
             ++block.refusedLines;
     }
 }
@@ -89,9 +95,11 @@ void makeRows(Block &block, const calc::BuildOptions &build)
 class Pipeline
 {
 public:
-    Pipeline(unsigned workers, const calc::BuildOptions &build)
+    Pipeline(unsigned workers, const calc::BuildOptions &build,
+        const std::optional<report::NetworkChoice> &network)
         : m_limit(2 * std::size_t(workers))
         , m_build(&build)
+        , m_network(&network)
     {
         for (unsigned i = 0; i < workers; ++i)
             m_workers.emplace_back([this] { work(); });
@@ -139,7 +147,7 @@ private:
     bool submit(std::unique_ptr<Block> block)
     {
         if (m_workers.empty()) {
-            makeRows(*block, *m_build);
+            makeRows(*block, *m_build, *m_network);
             return writeBlock(std::move(block));
         }
         {
@@ -208,7 +216,7 @@ private:
             Block *block = m_queue[m_nextIndex - m_firstIndex].get();
             ++m_nextIndex;
             lock.unlock();
-            makeRows(*block, *m_build);
+            makeRows(*block, *m_build, *m_network);
             lock.lock();
             block->done = true;
             m_done.notify_one();
@@ -217,6 +225,7 @@ private:
 
     const std::size_t m_limit;
     const calc::BuildOptions *m_build;
+    const std::optional<report::NetworkChoice> *m_network;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_work; ///< a block is queued, or the workers stop
@@ -293,8 +302,8 @@ unsigned availableProcessors()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-BatchStatus runBatch(
-    const std::vector<std::string_view> &files, unsigned jobs, const calc::BuildOptions &build)
+BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs,
+    const calc::BuildOptions &build, const std::optional<report::NetworkChoice> &network)
 {
     const std::vector<std::string_view> standardInput {"-"};
     std::vector<BatchSource> sources;
@@ -316,11 +325,11 @@ BatchStatus runBatch(
         std::fwrite(line.data(), 1, line.size(), stderr);
         return BatchStatus::Failed;
     };
-    if (!writeOut(report::batchHeader(build)))
+    if (!writeOut(network ? report::networkBatchHeader(build) : report::batchHeader(build)))
         return writeError();
     // The main thread reads and writes; with one job it makes the rows too.
-    Pipeline pipeline(jobs > 1 ? jobs : 0, build);
-    const std::size_t blockLines = linesPerBlock(build);
+    Pipeline pipeline(jobs > 1 ? jobs : 0, build, network);
+    const std::size_t blockLines = linesPerBlock(build, network.has_value());
     for (BatchSource &source : sources) {
         const ReadEnd end = readSource(source, pipeline, blockLines);
         if (end == ReadEnd::WriteError)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "report/network_report.h"
+
+#include <optional>
+
 #include "calc/real_build.h"
 
 #include <string_view>
@@ -27,8 +31,11 @@ enum class BatchStatus {
 /// column names (cli/batch_input.h reads them). The lines go to the threads in blocks of about
 /// the same work, fewer lines a block the costlier a row of the build is. Memory stays bounded:
 /// at most a few blocks per thread are in flight, and a long line is held once with its row.
+/// With a network, each row also holds the chosen network's columns
+/// (report::appendNetworkBatchRow).
 BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs,
-    const calc::BuildOptions &build = {});
+    const calc::BuildOptions &build = {},
+    const std::optional<report::NetworkChoice> &network = std::nullopt);
 
 /// The number of processors, at least 1: the default of --jobs.
 unsigned availableProcessors();

@@ -84,9 +84,10 @@ Componenti reali (COMPONENTI), in ogni modo, anche con --batch, --load e --sourc
   --builds N         le realizzazioni estratte con una tolleranza (10000)
   --seed S           il seme delle estrazioni (1)
 
-Reti (senza di esse ogni uscita resta com'è; non con --batch, --load né --source):
+Reti (senza di esse ogni uscita resta com'è; non con --load né --source):
   --network RETE     la rete da mostrare, con le sue cifre: seed (il pi del progetto,
-                     predefinita), l, pi o t; vale in ogni modo e con i COMPONENTI
+                     predefinita), l, pi o t; vale in ogni modo e con i COMPONENTI; con
+                     --batch ogni riga aggiunge le colonne network_* della rete scelta
   --highpass         la variante passa-alto della rete (l, pi, t); senza, passa-basso
   --q Q              il Q caricato di pi e t: per il pi Q = Rh·|Bh| al lato a resistenza
                      maggiore, per il T Q = |Xl|/Rl al lato a resistenza minore; un numero
@@ -244,8 +245,8 @@ std::optional<std::string> networkConflict(
     using calc::Topology;
     if (!n.given)
         return std::nullopt;
-    if (mode == Mode::Batch)
-        return "--batch non si usa con le opzioni delle reti";
+    if (mode == Mode::Batch && (n.compare || n.harmonics))
+        return std::string("--batch non si usa con ") + (n.compare ? "--compare" : "--harmonics");
     if (measured)
         return "--load e --source non si usano con le opzioni delle reti";
     if (n.compare && n.topologyText)
@@ -873,7 +874,8 @@ int main(int argc, char **argv)
         if (const std::optional<int> code = prepareChoice(*options, texts))
             return *code;
 
-    if (options->network.given && options->mode != Mode::Help && options->mode != Mode::Version)
+    if (options->network.given && options->mode != Mode::Help && options->mode != Mode::Version
+        && options->mode != Mode::Batch)
         return runNetwork(*options, texts);
 
     // The real build takes a measured generator or load from its file at every frequency.
@@ -888,8 +890,9 @@ int main(int argc, char **argv)
         write(std::string(program) + " " VELUNOR_VERSION "\n");
         return finish(Shown);
     case Mode::Batch:
-        return static_cast<int>(cli::runBatch(
-            options->values, options->jobs.value_or(cli::availableProcessors()), options->build));
+        return static_cast<int>(cli::runBatch(options->values,
+            options->jobs.value_or(cli::availableProcessors()), options->build,
+            options->network.given ? std::optional(options->network.choice) : std::nullopt));
     case Mode::Summary:
         return printTextOrReason(report::summary(texts, design));
     case Mode::Spice:

@@ -83,7 +83,7 @@ void appendLine(
 }
 
 // The evaluation of a batch line, as appendBatchRow splits it; nothing without five fields.
-std::optional<input::FieldTexts> batchFields(std::string_view line)
+std::optional<input::FieldTexts> splitBatchLine(std::string_view line)
 {
     input::FieldTexts texts {};
     std::size_t fields = 0;
@@ -519,8 +519,20 @@ bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOp
         return designed;
     out.pop_back();
     std::optional<BuildFigures> figures;
-    if (const std::optional<input::FieldTexts> texts = batchFields(line))
+    if (const std::optional<input::FieldTexts> texts = splitBatchLine(line))
         figures = buildFigures(evaluate(*texts), options);
+    appendBuildCells(out, figures);
+    out += '\n';
+    return designed;
+}
+
+std::optional<input::FieldTexts> batchFields(std::string_view line)
+{
+    return splitBatchLine(line);
+}
+
+void appendBuildCells(std::string &out, const std::optional<BuildFigures> &figures)
+{
     const auto cell = [&](double value) {
         out += '\t';
         if (std::isfinite(value))
@@ -543,8 +555,6 @@ bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOp
     } else {
         out.append(batchColumns.size(), '\t');
     }
-    out += '\n';
-    return designed;
 }
 
 } // namespace velunor::report

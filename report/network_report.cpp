@@ -711,4 +711,81 @@ TextOrReason networkTouchstone(const input::FieldTexts &texts, const NetworkChoi
     return touchstoneText(models.back(), frequencies, z0);
 }
 
+namespace {
+
+// The columns a chosen network adds to a batch row.
+constexpr std::array<std::string_view, 13> networkColumns {"network_topology", "network_variant",
+    "network_q", "network_parts", "network_return_loss_db", "network_band_3db_low_mhz",
+    "network_band_3db_high_mhz", "network_loaded_q", "network_gain_2f_db", "network_gain_3f_db",
+    "network_gain_4f_db", "network_gain_5f_db", "network_elements"};
+
+} // namespace
+
+std::string networkBatchHeader(const calc::BuildOptions &options)
+{
+    std::string header = batchHeader(options);
+    header.pop_back();
+    for (const std::string_view column : networkColumns)
+        header.append("\t").append(column);
+    return header + "\n";
+}
+
+bool appendNetworkBatchRow(std::string &out, std::string_view line, const NetworkChoice &choice,
+    const calc::BuildOptions &options)
+{
+    bool designed = appendBatchRow(out, line);
+    out.pop_back();
+    std::optional<calc::Network> network;
+    if (const std::optional<input::FieldTexts> texts = batchFields(line)) {
+        const Evaluation evaluation = evaluate(*texts);
+        if (evaluation.designed())
+            if (auto made = chosenNetwork(evaluation, choice);
+                auto *n = std::get_if<calc::Network>(&made))
+                network = std::move(*n);
+    }
+    // The build's columns are the chosen network's.
+    if (!options.ideal()) {
+        std::optional<BuildFigures> build;
+        if (network)
+            build = networkBuild(*network, options);
+        appendBuildCells(out, build);
+    }
+    const auto cell = [&](double value) {
+        out += '\t';
+        if (std::isfinite(value))
+            appendShortest(out, value);
+    };
+    if (!network) {
+        out.append(networkColumns.size(), '\t');
+        out += '\n';
+        return false;
+    }
+    const calc::NetworkFigures figures = calc::figuresOf(*network);
+    out.append("\t").append(calc::topologyName(network->topology));
+    out.append("\t").append(calc::variantName(network->variant));
+    cell(network->q);
+    cell(static_cast<double>(figures.parts));
+    cell(figures.returnLossDb);
+    const auto edge = [&](const std::optional<double> &mhz) {
+        cell(mhz ? *mhz : std::numeric_limits<double>::quiet_NaN());
+    };
+    edge(figures.band3dB ? figures.band3dB->lowMHz : std::nullopt);
+    edge(figures.band3dB ? figures.band3dB->highMHz : std::nullopt);
+    edge(figures.loadedQ);
+    for (const calc::HarmonicGain &h : figures.harmonics)
+        cell(h.gainDb);
+    // Each element from the generator as position:kind:value in F or H, separated by spaces.
+    out += '\t';
+    for (std::size_t i = 0; i < network->elements.size(); ++i) {
+        const calc::NetworkElement &e = network->elements[i];
+        if (i > 0)
+            out += ' ';
+        out.append(e.position == calc::Position::Series ? "series:" : "shunt:");
+        out.append(e.kind == calc::ElementKind::Capacitor ? "capacitor:" : "inductor:");
+        appendShortest(out, calc::valueSI(e));
+    }
+    out += '\n';
+    return designed;
+}
+
 } // namespace velunor::report

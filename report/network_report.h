@@ -159,4 +159,16 @@ std::optional<std::string> choiceRefusal(const Evaluation &evaluation, const Net
 TextOrReason networkTouchstone(const input::FieldTexts &texts, const NetworkChoice &choice,
     const calc::BuildOptions &options, const ChoiceOptions &extra, double z0);
 
+/// The header of velunor-calc --batch --network: the batch header (with the build's columns
+/// where the options ask for a build), then the chosen network's columns.
+std::string networkBatchHeader(const calc::BuildOptions &options);
+
+/// The batch row of a line for a chosen network: the plain row, the build's cells of the chosen
+/// network where the options ask for a build, then its topology, variant, Q, number of parts,
+/// return loss at f, 3 dB band, loaded Q, gains at 2f to 5f and elements
+/// (position:kind:value in F or H, space-separated); empty cells where no network is made. True
+/// when the line gave a design and the network was made.
+bool appendNetworkBatchRow(std::string &out, std::string_view line, const NetworkChoice &choice,
+    const calc::BuildOptions &options);
+
 } // namespace velunor::report

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -87,8 +88,8 @@ const RefusalCase refusalCases[] = {
         "velunor-calc: --compare non si usa con --sweep"},
     {"compare_with_real_parts", with({"--compare", "--series", "E24"}, hf), 2,
         "velunor-calc: --compare non si usa con le opzioni dei componenti reali"},
-    {"network_with_batch", {"--batch", "--network", "pi"}, 2,
-        "velunor-calc: --batch non si usa con le opzioni delle reti"},
+    {"compare_with_batch", {"--batch", "--compare"}, 2,
+        "velunor-calc: --batch non si usa con --compare"},
     {"network_with_load", {"--network", "l", "--load", "a.s1p", "50", "0", "14"}, 2,
         "velunor-calc: --load e --source non si usano con le opzioni delle reti"},
     // The field checks come first, as in the window.
@@ -320,6 +321,69 @@ TEST(NetworkCliTest, HelpNamesTheNetworkOptions)
     for (const char *option :
         {"--network RETE", "--highpass", "--q Q", "--compare", "--rank ORDINE", "--harmonics"})
         EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+}
+
+// The batch row of a chosen network holds what the single run states for the same line: the same
+// elements and figures as its JSON object, the chosen network's build in the build's columns.
+TEST(NetworkCliTest, BatchRowsHoldTheChosenNetworkOfEachLine)
+{
+    const std::string lines = "12.5\t0\t50\t0\t14\n50\t0\t4\t-800\t1.85\n50\t30\t100\t70\t1\n";
+    const Outcome r = run({"--batch", "--network", "pi", "--q", "10", "--series", "E24"}, lines);
+    // The whip's pi needs Q 56.57 at least: its line is refused and its network cells empty.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su 3\n");
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, '\t');)
+            cells.push_back(cell);
+        if (line.ends_with('\t'))
+            cells.emplace_back();
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    const std::vector<std::string> &header = rows[0];
+    const auto column = [&](const std::string &name) {
+        const auto at = std::ranges::find(header, name);
+        EXPECT_NE(at, header.end()) << name;
+        return static_cast<std::size_t>(at - header.begin());
+    };
+    ASSERT_EQ(header.back(), "network_elements");
+    for (const std::size_t row : {1u, 3u}) {
+        ASSERT_EQ(rows[row].size(), header.size()) << row;
+        const std::vector<std::string> values(rows[row].begin(), rows[row].begin() + 5);
+        const Json single = Json::parse(
+            run(with({"--json", "--network", "pi", "--q", "10", "--series", "E24"}, values)).out);
+        const Json &n = single.at("network");
+        EXPECT_EQ(rows[row][column("network_topology")], "pi");
+        EXPECT_EQ(rows[row][column("network_variant")], "lowpass");
+        EXPECT_EQ(std::stod(rows[row][column("network_loaded_q")]), n.at("loaded_q").get<double>());
+        EXPECT_EQ(std::stod(rows[row][column("network_gain_2f_db")]),
+            n.at("harmonics").at(0).at("gain_db").get<double>());
+        EXPECT_EQ(std::stod(rows[row][column("network_band_3db_low_mhz")]),
+            n.at("band_3db_mhz").at(0).get<double>());
+        std::string elements;
+        for (const Json &e : n.at("elements")) {
+            std::ostringstream one;
+            one.precision(17);
+            one << e.at("position").get<std::string>() << ":" << e.at("kind").get<std::string>()
+                << ":" << e.at("value").get<double>();
+            elements += (elements.empty() ? "" : " ") + one.str();
+        }
+        // The same numbers, whatever the shortest text each side writes them with.
+        std::istringstream got(rows[row][column("network_elements")]);
+        std::istringstream want(elements);
+        for (std::string a, b; got >> a && want >> b;) {
+            EXPECT_EQ(a.substr(0, a.rfind(':')), b.substr(0, b.rfind(':')));
+            EXPECT_EQ(std::stod(a.substr(a.rfind(':') + 1)), std::stod(b.substr(b.rfind(':') + 1)));
+        }
+        EXPECT_EQ(std::stod(rows[row][column("build_return_loss_db")]),
+            single.at("build").at("return_loss_db").get<double>());
+    }
+    EXPECT_EQ(rows[2][column("network_topology")], "");
+    EXPECT_EQ(rows[2][column("network_elements")], "");
 }
 
 } // namespace
