@@ -156,17 +156,23 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
         connect(edit, &QLineEdit::textChanged, this, changed);
 }
 
-std::optional<calc::BuildOptions> RealPartsPanel::options()
+calc::BuildOptions RealPartsPanel::seriesOptions() const
 {
-    using calc::ElementKind;
-    calc::BuildOptions options;
     const auto series = [](const QComboBox *box) -> std::optional<calc::Series> {
         if (box->currentIndex() < 1)
             return std::nullopt;
         return calc::allSeries[box->currentIndex() - 1];
     };
+    calc::BuildOptions options;
     options.seriesC = series(m_seriesC);
     options.seriesL = series(m_seriesL);
+    return options;
+}
+
+std::optional<calc::BuildOptions> RealPartsPanel::options()
+{
+    using calc::ElementKind;
+    calc::BuildOptions options = seriesOptions();
     // The first refused field, in the order of the fields.
     std::optional<std::string> message
         = report::readQuality(utf8(m_qualityC->text()), ElementKind::Capacitor, options.qC);

@@ -112,6 +112,7 @@ void ResponsePlot::setCurves(
     m_markers = markers;
     m_why.clear();
     m_topDb = topOf(m_curves);
+    findPeaks();
     m_view = bandView(m_full, m_markers.band10dB);
     update();
     emit viewChanged();
@@ -120,6 +121,7 @@ void ResponsePlot::setCurves(
 void ResponsePlot::clear(const QString &why)
 {
     m_curves.clear();
+    m_peaks.clear();
     m_full = {};
     m_view = {};
     m_markers = {};
@@ -132,18 +134,49 @@ void ResponsePlot::clear(const QString &why)
 namespace {
 
 const std::vector<calc::ResponsePoint> noPoints;
-const QColor secondCurveColour(150, 0, 150);
 
 } // namespace
 
-void ResponsePlot::setSecondCurve(std::vector<calc::ResponsePoint> points, QString name)
+void ResponsePlot::replaceCurves(std::vector<PlotCurve> curves)
 {
-    if (m_curves.size() > 1)
-        m_curves.resize(1);
-    if (!points.empty() && !m_curves.empty())
-        m_curves.push_back({std::move(name), secondCurveColour, std::move(points), Qt::DashLine});
+    m_curves = std::move(curves);
     m_topDb = topOf(m_curves);
+    findPeaks();
     update();
+}
+
+void ResponsePlot::findPeaks()
+{
+    m_peaks.clear();
+    for (const PlotCurve &curve : m_curves) {
+        const auto best = std::ranges::max_element(curve.points, [](const auto &a, const auto &b) {
+            // NaN is no peak.
+            return std::isnan(a.returnLossDb)
+                || (!std::isnan(b.returnLossDb) && a.returnLossDb < b.returnLossDb);
+        });
+        m_peaks.push_back(best == curve.points.end() ? calc::ResponsePoint {} : *best);
+    }
+}
+
+QStringList ResponsePlot::outOfViewNotes() const
+{
+    QStringList notes;
+    if (!hasCurves())
+        return notes;
+    for (std::size_t i = 0; i < m_curves.size() && i < m_peaks.size(); ++i) {
+        const calc::ResponsePoint &peak = m_peaks[i];
+        if (!(peak.frequencyMHz > 0) || !std::isfinite(peak.returnLossDb))
+            continue;
+        const bool left = peak.frequencyMHz < m_view.lowMHz;
+        if (!left && peak.frequencyMHz <= m_view.highMHz)
+            continue;
+        notes << QStringLiteral("%1: picco di %2 a %3, fuori vista %4")
+                     .arg(m_curves[i].name,
+                         QString::fromStdString(report::decibelsText(peak.returnLossDb)),
+                         QString::fromStdString(report::frequencyText(peak.frequencyMHz)),
+                         left ? QStringLiteral("←") : QStringLiteral("→"));
+    }
+    return notes;
 }
 
 const std::vector<calc::ResponsePoint> &ResponsePlot::points() const
@@ -494,6 +527,12 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     p.setPen(designColour);
     p.drawText(QRectF(textLeft, gap, designWidth + 1, lineHeight), Qt::AlignCenter, designText);
 
+    // The frame under the curves, so that a curve along the 0 dB axis is seen over it.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::black);
+    p.drawRect(area);
+    p.setRenderHint(QPainter::Antialiasing);
+
     // The curves, cut where a value is undefined; above the top of the axis they run along it.
     p.setClipRect(area.adjusted(0, -1, 1, 1));
     for (std::size_t i = 0; i < m_curves.size(); ++i) {
@@ -540,6 +579,24 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         }
     }
 
+    // Where a curve's peak lies outside the view: a line at the side it lies to, under the
+    // legend.
+    {
+        double y = area.top() + gap
+            + static_cast<double>(m_curves.size() > 1 ? m_curves.size() : 0) * lineHeight + gap;
+        for (const QString &note : outOfViewNotes()) {
+            const bool left = note.endsWith(QStringLiteral("←"));
+            const QString text = left ? QStringLiteral("← ") + note.chopped(2) : note;
+            const double w = std::min(metrics.horizontalAdvance(text) + 2, area.width() - 2 * gap);
+            const QRectF box(left ? area.left() + gap : area.right() - gap - w, y, w, lineHeight);
+            p.fillRect(box, QColor(255, 255, 255, 220));
+            p.setPen(Qt::black);
+            p.drawText(box, Qt::AlignVCenter | (left ? Qt::AlignLeft : Qt::AlignRight),
+                metrics.elidedText(text, Qt::ElideRight, w));
+            y += lineHeight;
+        }
+    }
+
     // The pointer's frequency.
     if (m_pointerX && *m_pointerX >= area.left() && *m_pointerX <= area.right()) {
         p.setPen(QPen(pointerColour, 1, Qt::DotLine));
@@ -547,8 +604,6 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     }
 
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::black);
-    p.drawRect(area);
     if (hasFocus()) {
         p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(1, 1, -2, -2));

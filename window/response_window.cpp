@@ -44,6 +44,9 @@ const QString baseTitle = QStringLiteral("Risposta in frequenza");
 const QString noDesignText = QString::fromUtf8(
     "Nessun progetto corrente: premi Calcola nella finestra principale per vederne la risposta.");
 const QColor builtCurveColour(0, 60, 170);
+const QColor realCurveColour(150, 0, 150);
+const QString idealCurveName = QStringLiteral("Valori calcolati");
+const QString realCurveName = QStringLiteral("Componenti reali");
 
 QString fromStd(const std::string &text)
 {
@@ -127,7 +130,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_note->setWordWrap(true);
     m_note->hide();
     m_parts = new RealPartsPanel(this);
-    m_parts->setOnChange([this] { showBuild(); });
+    m_parts->setOnChange([this] { onPanelChange(); });
     // Tab leaves the parts list instead of walking its cells, so it reaches every control.
     // The list takes the height of its rows, and the plot and the chart the rest.
     if (auto *parts = m_parts->findChild<QTableWidget *>(QStringLiteral("PartsTable"))) {
@@ -188,11 +191,8 @@ ResponseWindow::~ResponseWindow() = default;
 
 void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
-    m_circuit = circuit;
-    m_terminals = {};
-    showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
-    setNote(note);
-    showBuild();
+    showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)),
+        note, circuit, {});
 }
 
 namespace {
@@ -213,82 +213,159 @@ PlotMarkers markersOf(double designMHz, const calc::Response &response)
     return {designMHz, response.returnLossAtDesignDb, response.band10dB, response.band20dB};
 }
 
+// A range is read whole on one line: no break after its dash ("14.19865–14.20147 MHz").
+QString unbrokenRanges(QString text)
+{
+    return text.replace(QString::fromUtf8("–"), QString::fromUtf8("–\u2060"));
+}
+
 } // namespace
 
 void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
     const report::MeasuredTerminals &terminals, const QString &note)
 {
-    m_circuit = circuit;
-    m_terminals = terminals;
     const calc::CircuitModel model = report::measuredModel(circuit, terminals);
-    showDesign(model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz));
-    setNote(note);
-    showBuild();
+    showDesign(
+        model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz), note, circuit, terminals);
 }
 
 void ResponseWindow::showModel(
     const calc::CircuitModel &model, double designMHz, const QString &note)
 {
     // A measured generator or load is not a circuit of parts: the panel has nothing to build.
-    m_circuit.reset();
-    m_terminals = {};
-    m_parts->clearParts();
-    showDesign(model, designMHz, nameOf(model, designMHz));
-    setNote(note);
+    showDesign(model, designMHz, nameOf(model, designMHz), note, std::nullopt, {});
+}
+
+void ResponseWindow::showDesign(const calc::CircuitModel &model, double designMHz,
+    const QString &designName, const QString &note,
+    const std::optional<calc::BuiltCircuit> &circuit, const report::MeasuredTerminals &terminals)
+{
+    Shown &s = m_shown;
+    s = {};
+    s.model = model;
+    s.circuit = circuit;
+    s.terminals = terminals;
+    s.designMHz = designMHz;
+    s.response = calc::refinedModelResponse(model, designMHz);
+    s.title = baseTitle + QStringLiteral(" — ") + designName;
+    s.summary = fromStd(report::responseSummary(designMHz, s.response));
+    s.note = note;
+    updateBuild();
+    present(true);
+}
+
+void ResponseWindow::updateBuild()
+{
+    Shown &s = m_shown;
+    if (!s.model)
+        return;
+    if (!s.circuit) {
+        s.parts.reset();
+        s.build.reset();
+        return;
+    }
+    // The parts are bought from the series alone: always the current design's.
+    const calc::BuildOptions series = m_parts->seriesOptions();
+    s.parts = report::measuredBuild(*s.circuit, series, s.terminals);
+    const std::optional<calc::BuildOptions> options = m_parts->options();
+    if (!options) {
+        // A refused setting keeps the last good build while it is of these parts; a build of
+        // other parts or of another design is gone.
+        if (s.build && (s.build->seriesC != series.seriesC || s.build->seriesL != series.seriesL))
+            s.build.reset();
+        return;
+    }
+    if (options->ideal()) {
+        s.build.reset();
+        return;
+    }
+    const calc::RealBuild build = report::measuredBuild(*s.circuit, *options, s.terminals);
+    BuildShown b;
+    b.seriesC = options->seriesC;
+    b.seriesL = options->seriesL;
+    b.model = calc::modelOf(build);
+    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
+    b.figures = {point.returnLossDb, -point.gainDb, std::nullopt, 0};
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, *options)) {
+        b.figures.yield20dB = t->yield20dB;
+        b.figures.builds = t->builds;
+    }
+    s.build = std::move(b);
+}
+
+void ResponseWindow::onPanelChange()
+{
+    updateBuild();
+    present(false);
+}
+
+// Everything the window shows, from what it shows: the title, the summary and its table, the
+// parts, the curves, the chart and the descriptions, in no order that matters.
+void ResponseWindow::present(bool newDesign)
+{
+    const Shown &s = m_shown;
+    if (!s.model) {
+        m_parts->clearParts();
+        setNote({});
+        m_plot->clear(s.summary);
+        m_chart->clear(s.summary);
+        m_summary->setText(s.summary);
+        m_summary->setAccessibleName(s.summary);
+        m_figures->setRowCount(0);
+        setWindowTitle(s.title);
+        setDesignShown(false);
+        m_locusMHz.clear();
+        describe();
+        announce();
+        return;
+    }
+    setWindowTitle(s.title);
+    setNote(s.note);
+    if (s.parts)
+        m_parts->showParts(*s.parts);
+    else
+        m_parts->clearParts();
+
+    std::vector<report::FigureRow> rows = report::responseFigures(s.designMHz, s.response);
+    QString summary = s.summary;
+    std::vector<PlotCurve> curves;
+    if (s.build) {
+        const QString line = fromStd(report::buildSummaryText(s.designMHz, s.build->figures));
+        summary += QLatin1Char('\n') + line;
+        std::vector<report::FigureRow> buildRows = report::buildFigures(s.build->figures);
+        rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
+            std::make_move_iterator(buildRows.end()));
+        // Both curves over the frequencies either needs: where the ideal curve and where the
+        // real build's own curve bends.
+        const std::array models {*s.model, s.build->model};
+        std::vector<std::vector<calc::ResponsePoint>> both
+            = calc::adaptiveModelsResponse(models, s.designMHz, s.response.range, {});
+        curves.push_back({idealCurveName, builtCurveColour, std::move(both[0])});
+        curves.push_back({realCurveName, realCurveColour, std::move(both[1]), Qt::DashLine});
+    } else {
+        curves.push_back({idealCurveName, builtCurveColour,
+            calc::adaptiveModelResponse(*s.model, s.designMHz, s.response)});
+    }
+    m_summaryText = summary;
+    m_summary->setText(unbrokenRanges(summary));
+    m_summary->setAccessibleName(summary);
+    showFigures(rows);
+    setDesignShown(true);
+    if (newDesign)
+        m_plot->setCurves(std::move(curves), s.response.range, markersOf(s.designMHz, s.response));
+    else
+        m_plot->replaceCurves(std::move(curves));
+    // A new design's view is announced by the plot and draws the chart; a new build leaves the
+    // view, and the chart draws its path.
+    if (!newDesign)
+        updateLocus();
+    announce();
 }
 
 void ResponseWindow::setNote(const QString &note)
 {
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
-}
-
-void ResponseWindow::showBuild()
-{
-    const std::optional<calc::BuildOptions> options = m_parts->options();
-    if (!options || !m_circuit || !m_model)
-        return;
-    const calc::RealBuild build = report::measuredBuild(*m_circuit, *options, m_terminals);
-    m_parts->showParts(build);
-    const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
-    if (options->ideal()) {
-        m_plot->setSecondCurve({}, {});
-        m_summary->setText(ideal);
-        showFigures(report::responseFigures(m_designMHz, m_response));
-        describe();
-        announce();
-        return;
-    }
-    // Both curves over the frequencies either needs: where the ideal curve and where the real
-    // build's own curve bends.
-    const calc::CircuitModel real = calc::modelOf(build);
-    const std::array models {*m_model, real};
-    std::vector<std::vector<calc::ResponsePoint>> both
-        = calc::adaptiveModelsResponse(models, m_designMHz, m_response.range, {});
-    std::vector<calc::ResponsePoint> idealCurve = std::move(both[0]);
-    std::vector<calc::ResponsePoint> realCurve = std::move(both[1]);
-    const calc::SweepRange view = m_plot->view();
-    std::vector<PlotCurve> curves;
-    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(idealCurve)});
-    m_plot->setCurves(std::move(curves), m_response.range, markersOf(m_designMHz, m_response));
-    m_plot->setView(view);
-    m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
-
-    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
-    report::BuildSummary figures {point.returnLossDb, -point.gainDb, std::nullopt, 0};
-    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, *options)) {
-        figures.yield20dB = t->yield20dB;
-        figures.builds = t->builds;
-    }
-    const QString text = fromStd(report::buildSummaryText(m_designMHz, figures));
-    std::vector<report::FigureRow> rows = report::responseFigures(m_designMHz, m_response);
-    std::vector<report::FigureRow> buildRows = report::buildFigures(figures);
-    rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
-        std::make_move_iterator(buildRows.end()));
-    showFigures(rows);
-    m_summary->setText(ideal + QLatin1Char('\n') + text);
-    describe();
-    announce();
 }
 
 void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
@@ -301,39 +378,13 @@ void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
     }
 }
 
-void ResponseWindow::showDesign(
-    const calc::CircuitModel &model, double designMHz, const QString &designName)
-{
-    m_model = model;
-    m_designMHz = designMHz;
-    m_response = calc::refinedModelResponse(model, designMHz);
-    std::vector<calc::ResponsePoint> points
-        = calc::adaptiveModelResponse(model, designMHz, m_response);
-    setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
-    m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
-
-    showFigures(report::responseFigures(designMHz, m_response));
-
-    std::vector<PlotCurve> curves;
-    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(points)});
-    setDesignShown(true);
-    m_plot->setCurves(std::move(curves), m_response.range, markersOf(designMHz, m_response));
-    announce();
-}
-
 void ResponseWindow::showUnavailable(const QString &message)
 {
-    m_model.reset();
-    m_circuit.reset();
-    m_parts->clearParts();
-    setNote({});
-    m_plot->clear(message);
-    m_chart->clear(message);
-    m_summary->setText(message);
-    m_figures->setRowCount(0);
-    setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
-    setDesignShown(false);
-    announce();
+    m_shown = {};
+    m_shown.title = baseTitle + QStringLiteral(" — nessun progetto corrente");
+    m_shown.summary = message;
+    m_summaryText = message;
+    present(true);
 }
 
 void ResponseWindow::showNoDesign()
@@ -348,45 +399,53 @@ void ResponseWindow::setDesignShown(bool shown)
     m_readout->clear();
 }
 
-// The locus of Zin follows the frequencies the plot shows; the path is at f.
+// The locus of Zin follows the frequencies the plot shows; the paths are at f.
 void ResponseWindow::updateLocus()
 {
-    if (!m_model) {
-        m_locusMHz.clear();
+    const Shown &s = m_shown;
+    m_locusMHz.clear();
+    if (!s.model) {
+        describe();
         return;
     }
-    const calc::CircuitModel &model = *m_model;
+    const calc::CircuitModel &model = *s.model;
+    const double f = s.designMHz;
     SmithPicture picture;
     picture.z0 = m_z0;
-    picture.nodes = calc::modelPath(model, m_designMHz, m_z0);
-    const std::vector<calc::PathStep> steps = calc::modelSteps(model, m_designMHz);
-    for (std::size_t i = 0; i < steps.size() && i + 1 < picture.nodes.size(); ++i)
-        picture.steps.push_back(calc::stepTrace(picture.nodes[i].impedance, steps[i], m_z0, 200));
-    const calc::Complex zs = model.source ? model.source(m_designMHz) : calc::Complex {};
+    const auto pathOf = [&](const calc::CircuitModel &m, std::vector<calc::SmithNode> &nodes,
+                            std::vector<std::vector<calc::Complex>> &traces) {
+        nodes = calc::modelPath(m, f, m_z0);
+        const std::vector<calc::PathStep> steps = calc::modelSteps(m, f);
+        for (std::size_t i = 0; i < steps.size() && i + 1 < nodes.size(); ++i)
+            traces.push_back(calc::stepTrace(nodes[i].impedance, steps[i], m_z0, 200));
+    };
+    pathOf(model, picture.nodes, picture.steps);
+    if (s.build)
+        pathOf(s.build->model, picture.buildNodes, picture.buildSteps);
+    const calc::Complex zs = model.source ? model.source(f) : calc::Complex {};
     picture.sourceConjugate = {zs.re, -zs.im};
     picture.circle10dB = calc::returnLossCircle(zs, 10, m_z0, 120);
     picture.circle20dB = calc::returnLossCircle(zs, 20, m_z0, 120);
 
     const calc::SweepRange view = m_plot->view();
-    m_locusMHz.clear();
-    const auto gammaAt = [&](double f) {
-        return calc::reflectionCoefficient(calc::operatingPoint(model, f).inputImpedance, m_z0);
+    const auto gammaAt = [&](double mhz) {
+        return calc::reflectionCoefficient(calc::operatingPoint(model, mhz).inputImpedance, m_z0);
     };
     if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
         const double ratio = view.highMHz / view.lowMHz;
         for (int i = 0; i < locusPoints; ++i) {
-            const double f = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
-            m_locusMHz.push_back(f);
-            picture.locus.push_back(gammaAt(f));
+            const double mhz = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
+            m_locusMHz.push_back(mhz);
+            picture.locus.push_back(gammaAt(mhz));
         }
     }
-    const auto mark = [&](const QString &name, double f) {
-        if (f >= view.lowMHz && f <= view.highMHz)
-            picture.marks.push_back({name, gammaAt(f)});
+    const auto mark = [&](const QString &name, double mhz) {
+        if (mhz >= view.lowMHz && mhz <= view.highMHz)
+            picture.marks.push_back({name, gammaAt(mhz)});
     };
-    mark(QStringLiteral("f"), m_designMHz);
+    mark(QStringLiteral("f"), f);
     for (const auto &[name, band] :
-        {std::pair {"10 dB", m_response.band10dB}, std::pair {"20 dB", m_response.band20dB}}) {
+        {std::pair {"10 dB", s.response.band10dB}, std::pair {"20 dB", s.response.band20dB}}) {
         if (!band)
             continue;
         if (band->lowMHz)
@@ -395,19 +454,26 @@ void ResponseWindow::updateLocus()
             mark(QString::fromLatin1(name), *band->highMHz);
     }
     m_chart->setPicture(std::move(picture));
-
     describe();
 }
 
-// The descriptions say what the plot and the chart show.
+// The descriptions say what the plot and the chart show, from what the window shows.
 void ResponseWindow::describe()
 {
+    const QString &summary = m_summaryText;
+    if (!m_shown.model) {
+        m_plot->setAccessibleDescription(summary);
+        m_chart->setAccessibleDescription(summary);
+        return;
+    }
     const calc::SweepRange view = m_plot->view();
-    const QString summary = m_summary->text();
-    m_plot->setAccessibleDescription(summary
+    QString plotText = summary
         + QStringLiteral(". Vista da %1 a %2.")
               .arg(fromStd(report::frequencyText(view.lowMHz)),
-                  fromStd(report::frequencyText(view.highMHz))));
+                  fromStd(report::frequencyText(view.highMHz)));
+    for (const QString &note : m_plot->outOfViewNotes())
+        plotText += QLatin1Char(' ') + note.chopped(2) + QLatin1Char('.');
+    m_plot->setAccessibleDescription(plotText);
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
     for (const calc::SmithNode &node : m_chart->picture().nodes)
         path += QStringLiteral(" %1, %2 %3 j%4 Ω;")
@@ -434,17 +500,14 @@ void ResponseWindow::applyReference()
     }
     m_z0 = z0;
     m_readout->clear();
-    updateLocus();
-    if (!m_model)
-        m_chart->clear(m_summary->text());
+    if (m_shown.model)
+        updateLocus();
+    else
+        m_chart->clear(m_summaryText);
 }
 
 void ResponseWindow::announce()
 {
-    if (!m_model) {
-        m_plot->setAccessibleDescription(m_summary->text());
-        m_chart->setAccessibleDescription(m_summary->text());
-    }
     for (QObject *changed : {static_cast<QObject *>(m_summary), static_cast<QObject *>(m_plot),
              static_cast<QObject *>(m_chart)}) {
         QAccessibleEvent description(changed, QAccessible::DescriptionChanged);
@@ -462,7 +525,7 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
     QAction *copyData = menu.addAction(QStringLiteral("Copia dati"), this,
         [this, &source] { QApplication::clipboard()->setText(dataText(source)); });
     copyData->setObjectName(QStringLiteral("actionCopyData"));
-    copyData->setEnabled(m_model.has_value());
+    copyData->setEnabled(m_shown.model.has_value());
     QAction *save = menu.addAction(QStringLiteral("Salva…"), this, [this, &source] {
         QString filter;
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva"), {},

@@ -3,6 +3,7 @@
 #include "calc/circuit_model.h"
 #include "calc/real_build.h"
 #include "calc/response.h"
+#include "report/build_report.h"
 #include "report/measured_terminals.h"
 #include "report/response_summary.h"
 
@@ -69,14 +70,42 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // The analysis, curve, chart and figures of a model, the title naming the design.
-    void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName);
+    /// The real build of the panel's settings, as the window shows it.
+    struct BuildShown
+    {
+        std::optional<calc::Series> seriesC; ///< the parts it was built of
+        std::optional<calc::Series> seriesL;
+        calc::CircuitModel model;
+        report::BuildSummary figures;
+    };
+    /// What the window shows: the design, or no design and why; everything drawn or written
+    /// comes from it.
+    struct Shown
+    {
+        std::optional<calc::CircuitModel> model; ///< none: no current design
+        std::optional<calc::BuiltCircuit> circuit; ///< for the real build; none for another model
+        report::MeasuredTerminals terminals; ///< the measured generator or load, if any
+        double designMHz = 0;
+        calc::Response response;
+        QString title;
+        QString summary; ///< the ideal design's figures, or why there is no design
+        QString note;
+        std::optional<calc::RealBuild> parts; ///< the parts bought for the design
+        std::optional<BuildShown> build; ///< the real build, where it differs from the ideal
+    };
+
+    void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName,
+        const QString &note, const std::optional<calc::BuiltCircuit> &circuit,
+        const report::MeasuredTerminals &terminals);
+    /// The parts and the real build of the shown circuit with the panel's settings; a refused
+    /// setting leaves the last good build while it is of the same parts.
+    void updateBuild();
+    void onPanelChange();
+    /// Shows what m_shown holds; a new design gets the view that fits its band, a new build
+    /// keeps the view.
+    void present(bool newDesign);
     /// Fills the table of figures with one row each.
     void showFigures(const std::vector<report::FigureRow> &rows);
-    // The real build of the shown circuit with the panel's settings: its curve beside the ideal
-    // one, its figures in the summary and its parts list; a refused setting leaves the last good
-    // ones shown.
-    void showBuild();
     void setNote(const QString &note);
     void setDesignShown(bool shown);
     void updateLocus();
@@ -97,11 +126,8 @@ private:
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;
 
-    std::optional<calc::CircuitModel> m_model;
-    std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for another model
-    report::MeasuredTerminals m_terminals; ///< the measured generator or load, if any
-    double m_designMHz = 0;
-    calc::Response m_response;
+    Shown m_shown;
+    QString m_summaryText; ///< the summary as it reads, without the marks that keep ranges whole
     std::vector<double> m_locusMHz;
     double m_z0 = 50;
 };

@@ -22,6 +22,8 @@ struct SmithPicture
     double z0 = 50;
     std::vector<calc::SmithNode> nodes; ///< from ZL to Zi
     std::vector<std::vector<calc::Complex>> steps; ///< the trace of each step between nodes
+    std::vector<calc::SmithNode> buildNodes; ///< the real build's path, where there is one
+    std::vector<std::vector<calc::Complex>> buildSteps;
     calc::Complex sourceConjugate; ///< Zs*, the impedance that matches
     std::vector<calc::Complex> locus; ///< Zin over the frequencies shown
     std::vector<LocusMark> marks;
