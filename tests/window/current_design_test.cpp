@@ -99,6 +99,7 @@ private slots:
     void cleanup() { m_window.reset(); }
 
     void refusedPanelValueThenCalcola();
+    void refusedPanelValueThenOtherSeries();
     void resetLeavesNothingToCopy();
     void panelKeystrokesKeepTheZoom_data();
     void panelKeystrokesKeepTheZoom();
@@ -133,6 +134,25 @@ void CurrentDesignTest::refusedPanelValueThenCalcola()
     QVERIFY(summaryText().contains("\nComponenti reali: perdita di ritorno a 2 MHz: "));
     QVERIFY(!plot()->secondPoints().empty());
     QCOMPARE(column(2), e24At2MHz);
+}
+
+void CurrentDesignTest::refusedPanelValueThenOtherSeries()
+{
+    QWidget &r = *responseWindow();
+    choose("SeriesC", "E24");
+    choose("SeriesL", "E24");
+    typeOver(r, "QualityL", "100");
+    const QString good = summaryText();
+    QVERIFY(good.contains("\nComponenti reali: "));
+    typeOver(r, "QualityL", "0"); // refused: the last good build stays while it is of these parts
+    QCOMPARE(summaryText(), good);
+    // Other parts: E6 capacitors (2.2508 nF and 5.3052 nF to 2.2 nF and 4.7 nF; 2.2736 nF to
+    // 2.2 nF). The build of the E24 parts is gone with them.
+    choose("SeriesC", "E6");
+    QCOMPARE(column(2),
+        QStringList({"2.2 nF", QString::fromUtf8("11 µH"), "2.2 nF", "4.7 nF", "2.2 nF"}));
+    QVERIFY2(!summaryText().contains("Componenti reali"), qPrintable(summaryText()));
+    QVERIFY(plot()->secondPoints().empty());
 }
 
 void CurrentDesignTest::resetLeavesNothingToCopy()
