@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSvgGenerator>
 #include <QTabWidget>
@@ -182,8 +183,16 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
-    resize(900, 800);
-    restoreGeometry(settings().value(geometryKey).toByteArray());
+    // A size that fits a 1366 x 768 screen with its title bar and a panel, centred on the
+    // screen the first time; then the size and place it was left at.
+    resize(900, 660);
+    if (!restoreGeometry(settings().value(geometryKey).toByteArray())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            move(free.left() + std::max(0, (free.width() - width()) / 2),
+                free.top() + std::max(0, (free.height() - height()) / 2 - 20));
+        }
+    }
     showNoDesign();
 }
 
@@ -349,6 +358,7 @@ void ResponseWindow::present(bool newDesign)
     m_summaryText = summary;
     m_summary->setText(unbrokenRanges(summary));
     m_summary->setAccessibleName(summary);
+    keepTextsWhole();
     showFigures(rows);
     setDesignShown(true);
     if (newDesign)
@@ -597,6 +607,29 @@ bool ResponseWindow::saveTo(QWidget &source, const QString &path) const
         return painter.end();
     }
     return source.grab().save(path, "PNG");
+}
+
+// The wrapped texts take as many lines as their width needs: the window is never made lower
+// than its parts then need, so nothing under them is cut off.
+void ResponseWindow::keepTextsWhole()
+{
+    // Each runs the window's width inside its margins, laid out or not yet.
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
+    int extra = 0;
+    for (const QLabel *text : {m_summary, m_note})
+        if (text->isVisibleTo(this) && textWidth > 0)
+            extra += std::max(
+                0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+    const int needed = layout()->minimumSize().height() + extra;
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
+}
+
+void ResponseWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepTextsWhole();
 }
 
 void ResponseWindow::showEvent(QShowEvent *event)

@@ -67,6 +67,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -113,6 +114,7 @@ private:
     void applyReference();
     void announce();
     void saveGeometrySetting() const;
+    void keepTextsWhole();
 
     ResponsePlot *m_plot = nullptr;
     SmithChart *m_chart = nullptr;
