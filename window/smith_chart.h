@@ -2,9 +2,11 @@
 
 #include "calc/smith.h"
 
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace velunor::window {
@@ -59,20 +61,30 @@ public:
         QColor colour;
     };
     /// Every name the chart draws at its present size, each measured in its font and placed
-    /// where it covers no other name and no marked point: first the nodes of the path, Zs* and
-    /// the marks of the locus (one name for a node and a mark at the same place), each at the
-    /// first free place around its point; then the grid's values where they find room.
-    std::vector<Label> labels() const;
+    /// where it covers no other name, no marked point and no curve (the paths, the locus, the
+    /// 10 dB and 20 dB circles): first the nodes of the path, Zs* and the marks of the locus
+    /// (one name for a node and a mark at the same place), each at the first free place around
+    /// its point; then the end of the real build's path and the names of the two circles
+    /// ("cerchio 10 dB"); then the grid's values where they find room. A name that finds no
+    /// place off the curves, at a small size, is put where it covers no other name.
+    const std::vector<Label> &labels() const;
+    /// The curves drawn, in pixels: the paths' steps, the locus and the two circles.
+    std::vector<QPolygonF> curves() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    std::vector<Label> placeLabels() const;
+
     SmithPicture m_picture;
     QString m_why;
+    mutable std::optional<std::vector<Label>> m_labels; ///< placed on first use after a change
 };
 
 } // namespace velunor::window

@@ -10,6 +10,7 @@
 #include "window/smith_chart.h"
 #include "window_driver.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
@@ -61,6 +62,8 @@ private slots:
     void smithGridPassesThroughItsImpedances();
     void returnLossCirclesHoldTheirLevel_data();
     void returnLossCirclesHoldTheirLevel();
+    void smithNamesBesideTheirPointsOffTheCurves_data();
+    void smithNamesBesideTheirPointsOffTheCurves();
     void readoutInterpolatesOnTheLogAxis_data();
     void readoutInterpolatesOnTheLogAxis();
     void minorTicksSplitEachStep_data();
@@ -141,6 +144,92 @@ void DrawingTest::returnLossCirclesHoldTheirLevel()
     const auto [lowest, highest] = std::ranges::minmax_element(
         picture.circle20dB, {}, [](const calc::Complex &g) { return g.re; });
     QVERIFY(lowest->re < centre.re && highest->re > centre.re);
+}
+
+void DrawingTest::smithNamesBesideTheirPointsOffTheCurves_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("buildDb"); // ngspice's RL of the E24 build (QL 100, QC 1000) at f
+    for (const QSize &size : {QSize(420, 420), QSize(900, 600)}) {
+        QTest::addRow("start example, %dx%d", size.width(), size.height())
+            << QStringList {"50", "30", "100", "70", "1"} << size << 29.8687;
+        QTest::addRow("small loop, %dx%d", size.width(), size.height())
+            << QStringList {"50", "0", "0.5", "500", "14.2"} << size << -1.0;
+        QTest::addRow("80 m whip, %dx%d", size.width(), size.height())
+            << QStringList {"50", "0", "1.5", "-2000", "3.8"} << size << -1.0;
+    }
+}
+
+void DrawingTest::smithNamesBesideTheirPointsOffTheCurves()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QSize, size);
+    QFETCH(double, buildDb);
+    auto window = openWindow();
+    typeAll(*window, inputs);
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    QWidget &r = *responseWindow();
+    for (const char *box : {"SeriesC", "SeriesL"}) {
+        auto *combo = r.findChild<QComboBox *>(box);
+        combo->setCurrentIndex(combo->findText("E24"));
+    }
+    type(r, "QualityL", "100");
+    type(r, "QualityC", "1000");
+    SmithChart &chart = *r.findChild<SmithChart *>("SmithChart");
+    chart.resize(size);
+    const SmithPicture &picture = chart.picture();
+    // The real build's path is drawn from ZL to its own Zi.
+    QVERIFY(picture.buildNodes.size() > 1);
+    QCOMPARE(picture.buildSteps.size(), picture.buildNodes.size() - 1);
+    if (buildDb > 0) {
+        const std::complex<double> zi(
+            picture.buildNodes.back().impedance.re, picture.buildNodes.back().impedance.im);
+        const std::complex<double> zs(50, 30);
+        const double rl = -20 * std::log10(std::abs((zi - std::conj(zs)) / (zi + zs)));
+        QVERIFY2(std::fabs(rl - buildDb) < 1e-3, qPrintable(QString::number(rl)));
+    }
+    const std::vector<QPolygonF> curves = chart.curves();
+    QVERIFY(curves.size() >= picture.steps.size() + picture.buildSteps.size() + 3);
+    QStringList texts;
+    for (const SmithChart::Label &label : chart.labels()) {
+        texts << label.text;
+        if (label.colour == Qt::darkGray)
+            continue; // the grid's values and the reference lie on the grid, never on a curve
+        for (const QPolygonF &line : curves)
+            for (qsizetype i = 1; i < line.size(); ++i) {
+                // The segment sampled finely: none of it inside the name.
+                for (int k = 0; k <= 8; ++k) {
+                    const QPointF at = line[i - 1] + (line[i] - line[i - 1]) * (k / 8.0);
+                    QVERIFY2(!label.rect.contains(at),
+                        qPrintable(label.text
+                            + QStringLiteral(" on a curve at %1, %2").arg(at.x()).arg(at.y())));
+                }
+            }
+    }
+    // The circles are named, apart from the locus's marks of the band edges.
+    for (const char *name : {"cerchio 10 dB", "cerchio 20 dB", "ZL", "Zs*", "Zi reale"})
+        QVERIFY2(texts.contains(name), qPrintable(texts.join('|')));
+    // Each node's name beside its node: within 80 pixels of it.
+    for (const velunor::calc::SmithNode &node : picture.nodes) {
+        const QPointF at = chart.pointOf(node.reflection);
+        for (const SmithChart::Label &label : chart.labels())
+            if (label.text.split(", ").contains(QString::fromStdString(node.name))) {
+                const QPointF nearest(std::clamp(at.x(), label.rect.left(), label.rect.right()),
+                    std::clamp(at.y(), label.rect.top(), label.rect.bottom()));
+                QVERIFY2(QLineF(at, nearest).length() < 80, qPrintable(label.text));
+            }
+    }
+    // The real build's path is in the picture: pixels of its purple.
+    const QImage image = chart.grab().toImage();
+    int purple = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            purple += c.red() > 120 && c.blue() > 120 && c.green() < 60 && c.red() > c.blue() - 10;
+        }
+    // Its name and end alone are under a hundred; the dashed path itself some hundreds.
+    QVERIFY2(purple > 180, qPrintable(QString::number(purple)));
 }
 
 void DrawingTest::readoutInterpolatesOnTheLogAxis_data()
