@@ -4,6 +4,7 @@
 // is drawn, and the frequency axis's minor ticks split each step evenly.
 
 #include "calc/smith.h"
+#include "report/response_summary.h"
 #include "window/frequency_axis.h"
 #include "window/response_plot.h"
 #include "window/response_window.h"
@@ -11,7 +12,9 @@
 #include "window_driver.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -64,6 +67,7 @@ private slots:
     void returnLossCirclesHoldTheirLevel();
     void smithNamesBesideTheirPointsOffTheCurves_data();
     void smithNamesBesideTheirPointsOffTheCurves();
+    void peakOutsideTheViewIsSaid();
     void readoutInterpolatesOnTheLogAxis_data();
     void readoutInterpolatesOnTheLogAxis();
     void minorTicksSplitEachStep_data();
@@ -230,6 +234,54 @@ void DrawingTest::smithNamesBesideTheirPointsOffTheCurves()
         }
     // Its name and end alone are under a hundred; the dashed path itself some hundreds.
     QVERIFY2(purple > 180, qPrintable(QString::number(purple)));
+}
+
+void DrawingTest::peakOutsideTheViewIsSaid()
+{
+    // The small loop built of E24 parts, QL 100, QC 1000: the real build's best match lies near
+    // 14.35 MHz, far outside the view of the ideal 10 dB band (14.1954–14.2047 MHz).
+    auto window = openWindow();
+    typeAll(*window, {"50", "0", "0.5", "500", "14.2"});
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    QWidget &r = *responseWindow();
+    ResponsePlot &p = *plot();
+    QVERIFY(p.outOfViewNotes().isEmpty());
+    for (const char *box : {"SeriesC", "SeriesL"}) {
+        auto *combo = r.findChild<QComboBox *>(box);
+        combo->setCurrentIndex(combo->findText("E24"));
+    }
+    type(r, "QualityL", "100");
+    type(r, "QualityC", "1000");
+    QVERIFY(p.view().highMHz < 14.25);
+    const QStringList notes = p.outOfViewNotes();
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.front().startsWith("Componenti reali: picco di ")
+            && notes.front().contains(" dB a 14.3")
+            && notes.front().endsWith(" MHz, fuori vista →"),
+        qPrintable(notes.front()));
+    // Where it is, from the curve itself: its highest point.
+    const auto &real = p.secondPoints();
+    QVERIFY(!real.empty());
+    const auto peak = std::ranges::max_element(real, {}, &calc::ResponsePoint::returnLossDb);
+    QVERIFY(peak->frequencyMHz > 14.3 && peak->frequencyMHz < 14.4);
+    QVERIFY(notes.front().contains(
+        QString::fromStdString(velunor::report::frequencyText(peak->frequencyMHz))));
+    // A screen reader hears it too; the note is written in the plot.
+    QVERIFY(p.accessibleDescription().contains(notes.front().chopped(2)));
+    const QImage image = p.grab().toImage();
+    int dark = 0;
+    const QRectF area = p.plotArea();
+    // The note's row, right under the legend, at the right: dark text on the band-free ground.
+    const int row = static_cast<int>(area.top() + 6 + 2 * QFontMetricsF(p.font()).height() + 6);
+    for (int y = row; y < row + QFontMetricsF(p.font()).height(); ++y)
+        for (int x = static_cast<int>(area.right() - 120); x < static_cast<int>(area.right() - 6);
+             ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    // The whole range in view: nothing to say.
+    click(r, "ResponseFullView");
+    QVERIFY(p.outOfViewNotes().isEmpty());
+    QVERIFY(!p.accessibleDescription().contains("fuori vista"));
 }
 
 void DrawingTest::readoutInterpolatesOnTheLogAxis_data()
