@@ -158,6 +158,18 @@ void ResponsePlot::findPeaks()
     }
 }
 
+namespace {
+
+// A peak's frequency to five digits, in its own unit: "14.334 MHz".
+QString peakFrequency(double mhz)
+{
+    const report::FrequencyUnit unit = report::frequencyUnit(mhz);
+    return QString::number(mhz * unit.perMHz, 'g', 5) + QLatin1Char(' ')
+        + QString::fromLatin1(unit.name);
+}
+
+} // namespace
+
 QStringList ResponsePlot::outOfViewNotes() const
 {
     QStringList notes;
@@ -173,7 +185,7 @@ QStringList ResponsePlot::outOfViewNotes() const
         notes << QStringLiteral("%1: picco di %2 a %3, fuori vista %4")
                      .arg(m_curves[i].name,
                          QString::fromStdString(report::decibelsText(peak.returnLossDb)),
-                         QString::fromStdString(report::frequencyText(peak.frequencyMHz)),
+                         peakFrequency(peak.frequencyMHz),
                          left ? QStringLiteral("←") : QStringLiteral("→"));
     }
     return notes;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <iterator>
+#include <span>
 #include <tuple>
 
 namespace velunor::window {
@@ -176,12 +177,16 @@ std::vector<SmithChart::Label> SmithChart::placeLabels() const
     };
     // Around its point: the four corners, then the four sides, farther out each round; off the
     // curves where it can be, else anywhere free of the other names.
-    const auto place = [&](QPointF at, const QString &text, const QColor &colour) {
+    constexpr std::array<double, 7> allDistances {3.0, 6.0, 12.0, 22.0, 34.0, 50.0, 70.0};
+    const auto placeWithin = [&](QPointF at, const QString &text, const QColor &colour,
+                                 std::span<const double> distances, bool mayCoverCurves) {
         const QSizeF size = sizeOf(text);
         const double w = size.width();
         const double h = size.height();
         for (const bool avoidCurves : {true, false}) {
-            for (double d : {3.0, 6.0, 12.0, 22.0, 34.0, 50.0, 70.0}) {
+            if (!avoidCurves && !mayCoverCurves)
+                return false;
+            for (double d : distances) {
                 const std::array<QPointF, 8> corners {QPointF(d, -d - h), QPointF(d, d),
                     QPointF(-d - w, -d - h), QPointF(-d - w, d), QPointF(d, -h / 2),
                     QPointF(-d - w, -h / 2), QPointF(-w / 2, -d - h), QPointF(-w / 2, d)};
@@ -189,11 +194,15 @@ std::vector<SmithChart::Label> SmithChart::placeLabels() const
                     const QRectF candidate(at + corner, size);
                     if (free(candidate, at) && (!avoidCurves || offTheCurves(candidate))) {
                         placed.push_back({text, candidate, colour});
-                        return;
+                        return true;
                     }
                 }
             }
         }
+        return false;
+    };
+    const auto place = [&](QPointF at, const QString &text, const QColor &colour) {
+        placeWithin(at, text, colour, allDistances, true);
     };
     // A node and a mark of the locus at the same place share one name.
     std::vector<LocusMark> marks = m_picture.marks;
@@ -219,14 +228,25 @@ std::vector<SmithChart::Label> SmithChart::placeLabels() const
     if (m_picture.buildNodes.size() > 1)
         place(pointOf(m_picture.buildNodes.back().reflection), QStringLiteral("Zi reale"),
             buildColour);
-    // Each circle named beside its highest point, in its colour.
+    // Each circle named close beside one of its points, in its colour: the first of eight round
+    // it, from the top, that has room; else anywhere near its top.
     for (const auto &[circle, text, colour] :
         {std::tuple {&m_picture.circle10dB, "cerchio 10 dB", circle10Colour},
             std::tuple {&m_picture.circle20dB, "cerchio 20 dB", circle20Colour}}) {
+        if (circle->empty())
+            continue;
+        constexpr std::array<double, 3> near {3.0, 6.0, 12.0};
+        const QString name = QString::fromLatin1(text);
+        bool named = false;
+        const std::size_t n = circle->size();
         const auto top = std::ranges::max_element(
             *circle, {}, [](const calc::Complex &g) { return std::isfinite(g.im) ? g.im : -2; });
-        if (top != circle->end())
-            place(pointOf(*top), QString::fromLatin1(text), colour);
+        const auto first = static_cast<std::size_t>(top - circle->begin());
+        for (std::size_t k = 0; k < 8 && !named; ++k)
+            named = placeWithin(
+                pointOf((*circle)[(first + k * n / 8) % n]), name, colour, near, false);
+        if (!named)
+            place(pointOf(*top), name, colour);
     }
     // The grid's values where they find room: resistances along the real axis, reactances
     // round the rim.

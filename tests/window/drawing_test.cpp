@@ -264,8 +264,10 @@ void DrawingTest::peakOutsideTheViewIsSaid()
     QVERIFY(!real.empty());
     const auto peak = std::ranges::max_element(real, {}, &calc::ResponsePoint::returnLossDb);
     QVERIFY(peak->frequencyMHz > 14.3 && peak->frequencyMHz < 14.4);
-    QVERIFY(notes.front().contains(
-        QString::fromStdString(velunor::report::frequencyText(peak->frequencyMHz))));
+    // To five digits, as the axis reads it.
+    QVERIFY2(notes.front().contains(
+                 QStringLiteral(" a %1 MHz,").arg(QString::number(peak->frequencyMHz, 'f', 3))),
+        qPrintable(notes.front()));
     // A screen reader hears it too; the note is written in the plot.
     QVERIFY(p.accessibleDescription().contains(notes.front().chopped(2)));
     const QImage image = p.grab().toImage();
