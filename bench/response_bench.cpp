@@ -9,8 +9,10 @@
 #include "window/response_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -91,6 +93,61 @@ int main(int argc, char *argv[])
                     "90th percentile %.0f us; a frame at 60 Hz is 16667 us\n",
             plot->points().size(), static_cast<long long>(plot->strokedCurve(0).size()), r.median,
             r.high);
+    }
+
+    // At 1900 x 1000 with the real build drawn 10⁴ times (E24, QL 100, QC 1000, ±5 %): a
+    // Calcola, then the repaint of the whole window, both curves and the panel.
+    {
+        velunor::window::MainWindow window;
+        window.show();
+        window.showResponse();
+        QWidget *top = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ResponseWindow"))
+                top = w;
+        top->resize(1900, 1000);
+        for (const char *name : {"SeriesC", "SeriesL"}) {
+            auto *box = top->findChild<QComboBox *>(name);
+            box->setCurrentIndex(box->findText(QStringLiteral("E24")));
+        }
+        top->findChild<QLineEdit *>("QualityL")->setText(QStringLiteral("100"));
+        top->findChild<QLineEdit *>("QualityC")->setText(QStringLiteral("1000"));
+        top->findChild<QLineEdit *>("ToleranceC")->setText(QStringLiteral("5"));
+        top->findChild<QLineEdit *>("ToleranceL")->setText(QStringLiteral("5"));
+        QApplication::processEvents();
+        auto *calcola = window.findChild<QPushButton *>("Command1");
+        QImage canvas(top->size() * top->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(top->devicePixelRatioF());
+        constexpr int presses = 60;
+        std::vector<double> press;
+        std::vector<double> paint;
+        for (int i = 0; i < presses; ++i) {
+            press.push_back(microsOf([&] { QTest::mouseClick(calcola, Qt::LeftButton); }));
+            paint.push_back(microsOf([&] { top->render(&canvas); }));
+        }
+        // What a Calcola changes, each part repainted on its own (the plot is opaque: its
+        // update repaints nothing under it).
+        double changed = 0;
+        for (const char *name : {"ResponsePlot", "ResponseSummary", "PartsTable"}) {
+            auto *part = top->findChild<QWidget *>(name);
+            QImage image(part->size(), QImage::Format_ARGB32_Premultiplied);
+            std::vector<double> times;
+            for (int i = 0; i < 30; ++i)
+                times.push_back(microsOf([&] { part->render(&image); }));
+            const double median = figuresOf(times).median;
+            changed += median;
+            std::printf("  repaint of %s (%dx%d): median %.0f us\n", name, part->width(),
+                part->height(), median);
+        }
+        std::printf("  repaint of what a Calcola changes (the three): %.0f us; a frame at 120 Hz "
+                    "is 8333 us\n",
+            changed);
+        const Figures p = figuresOf(press);
+        const Figures r = figuresOf(paint);
+        std::printf("at 1900x1000 with 10^4 drawn builds: Calcola (analysis, draws, sampling, "
+                    "texts) median %.0f us, 90th percentile %.0f us; repaint of the whole window "
+                    "median %.0f us, 90th percentile %.0f us\n",
+            p.median, p.high, r.median, r.high);
     }
 
     // Opening: construction, the design, show and the first paint of every visible part.

@@ -4,7 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -78,6 +80,31 @@ std::optional<double> interpolated(const std::vector<calc::ResponsePoint> &point
         return std::max(a.returnLossDb, b.returnLossDb);
     const double t = std::log(f / a.frequencyMHz) / std::log(b.frequencyMHz / a.frequencyMHz);
     return a.returnLossDb * (1 - t) + b.returnLossDb * t;
+}
+
+// A curve two pixels wide. Into pixels, as lines one device pixel wide laid side by side, which
+// the raster engine draws many times faster than a wide pen's outline and which look the same;
+// into a picture (SVG), with the wide pen itself.
+void drawCurve(QPainter &p, const QPolygonF &line, const QColor &colour, Qt::PenStyle style,
+    double deviceRatio)
+{
+    if (p.paintEngine()->type() != QPaintEngine::Raster) {
+        p.setPen(QPen(colour, 2.0, style, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(line);
+        return;
+    }
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    if (style == Qt::DashLine) // the wide pen's dashes: 4 and 2 widths of 2 pixels
+        pen.setDashPattern({8 * deviceRatio, 4 * deviceRatio});
+    p.setPen(pen);
+    const int across = std::max(1, static_cast<int>(std::lround(2 * deviceRatio)));
+    for (int k = 0; k < across; ++k) {
+        const double d = k / deviceRatio;
+        p.drawPolyline(line.translated(d, 0));
+        if (k > 0)
+            p.drawPolyline(line.translated(0, d));
+    }
 }
 
 } // namespace
@@ -474,32 +501,45 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     }
 
     // Grid: the minor frequencies faintly, the labelled ones and each dB step clearly.
+    // Each set of lines in one call.
     const FrequencyTicks t = ticks();
-    p.setPen(minorGridColour);
+    std::vector<QLineF> lines;
+    lines.reserve(t.minor.size() + t.major.size() + 8);
     for (const FrequencyTick &tick : t.minor)
-        p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
-    p.setPen(gridColour);
+        lines.emplace_back(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
+    p.setPen(minorGridColour);
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    lines.clear();
     for (const FrequencyTick &tick : t.major)
-        p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
+        lines.emplace_back(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
     // A label every 10 dB, or every 20 dB where the plot is too low for one every 10.
     const int dBStep = area.height() * 10 / m_topDb >= 1.5 * lineHeight ? 10 : 20;
     const int topDb = static_cast<int>(m_topDb);
     for (int dB = dBStep; dB < topDb; dB += dBStep)
-        p.drawLine(QPointF(area.left(), yAt(dB)), QPointF(area.right(), yAt(dB)));
+        lines.emplace_back(QPointF(area.left(), yAt(dB)), QPointF(area.right(), yAt(dB)));
+    p.setPen(gridColour);
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
 
     // Ticks and their labels.
-    p.setPen(Qt::black);
+    lines.clear();
     for (const FrequencyTick &tick : t.minor)
-        p.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength / 2));
+        lines.emplace_back(
+            QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength / 2));
+    for (const FrequencyTick &tick : t.major)
+        lines.emplace_back(
+            QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength));
+    for (int dB = 0; dB <= topDb; dB += dBStep)
+        lines.emplace_back(
+            QPointF(area.left() - tickLength, yAt(dB)), QPointF(area.left(), yAt(dB)));
+    p.setPen(Qt::black);
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
     for (const FrequencyTick &tick : t.major) {
-        p.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength));
         const double w = metrics.horizontalAdvance(tick.label);
         p.drawText(QRectF(tick.x - w / 2, area.bottom() + tickLength + gap / 2, w, lineHeight),
             Qt::AlignCenter | Qt::TextDontClip, tick.label);
     }
     for (int dB = 0; dB <= topDb; dB += dBStep) {
         const double y = yAt(dB);
-        p.drawLine(QPointF(area.left() - tickLength, y), QPointF(area.left(), y));
         p.drawText(QRectF(0, y - lineHeight / 2, area.left() - tickLength - gap / 2, lineHeight),
             Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
     }
@@ -547,10 +587,8 @@ void ResponsePlot::paintEvent(QPaintEvent *)
 
     // The curves, cut where a value is undefined; above the top of the axis they run along it.
     p.setClipRect(area.adjusted(0, -1, 1, 1));
-    for (std::size_t i = 0; i < m_curves.size(); ++i) {
-        p.setPen(QPen(m_curves[i].colour, 2.0, m_curves[i].style, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(strokedCurve(i));
-    }
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        drawCurve(p, strokedCurve(i), m_curves[i].colour, m_curves[i].style, devicePixelRatioF());
     p.setClipping(false);
 
     // Where the return loss at f leaves the top of the axis: a mark there, with its value.

@@ -409,7 +409,8 @@ void ResponseWindow::setDesignShown(bool shown)
     m_readout->clear();
 }
 
-// The locus of Zin follows the frequencies the plot shows; the paths are at f.
+// The locus of Zin follows the frequencies the plot shows; the paths are at f. Made when the
+// chart is first shown or asked for.
 void ResponseWindow::updateLocus()
 {
     const Shown &s = m_shown;
@@ -418,52 +419,53 @@ void ResponseWindow::updateLocus()
         describe();
         return;
     }
-    const calc::CircuitModel &model = *s.model;
-    const double f = s.designMHz;
-    SmithPicture picture;
-    picture.z0 = m_z0;
-    const auto pathOf = [&](const calc::CircuitModel &m, std::vector<calc::SmithNode> &nodes,
-                            std::vector<std::vector<calc::Complex>> &traces) {
-        nodes = calc::modelPath(m, f, m_z0);
-        const std::vector<calc::PathStep> steps = calc::modelSteps(m, f);
-        for (std::size_t i = 0; i < steps.size() && i + 1 < nodes.size(); ++i)
-            traces.push_back(calc::stepTrace(nodes[i].impedance, steps[i], m_z0, 200));
-    };
-    pathOf(model, picture.nodes, picture.steps);
-    if (s.build)
-        pathOf(s.build->model, picture.buildNodes, picture.buildSteps);
-    const calc::Complex zs = model.source ? model.source(f) : calc::Complex {};
-    picture.sourceConjugate = {zs.re, -zs.im};
-    picture.circle10dB = calc::returnLossCircle(zs, 10, m_z0, 120);
-    picture.circle20dB = calc::returnLossCircle(zs, 20, m_z0, 120);
-
-    const calc::SweepRange view = m_plot->view();
-    const auto gammaAt = [&](double mhz) {
-        return calc::reflectionCoefficient(calc::operatingPoint(model, mhz).inputImpedance, m_z0);
-    };
-    if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
-        const double ratio = view.highMHz / view.lowMHz;
-        for (int i = 0; i < locusPoints; ++i) {
-            const double mhz = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
-            m_locusMHz.push_back(mhz);
-            picture.locus.push_back(gammaAt(mhz));
+    m_chart->setPictureSource([this, model = *s.model, f = s.designMHz, z0 = m_z0,
+                                  view = m_plot->view(), response = s.response,
+                                  build = s.build ? std::optional(s.build->model) : std::nullopt] {
+        SmithPicture picture;
+        picture.z0 = z0;
+        const auto pathOf = [&](const calc::CircuitModel &m, std::vector<calc::SmithNode> &nodes,
+                                std::vector<std::vector<calc::Complex>> &traces) {
+            nodes = calc::modelPath(m, f, z0);
+            const std::vector<calc::PathStep> steps = calc::modelSteps(m, f);
+            for (std::size_t i = 0; i < steps.size() && i + 1 < nodes.size(); ++i)
+                traces.push_back(calc::stepTrace(nodes[i].impedance, steps[i], z0, 200));
+        };
+        pathOf(model, picture.nodes, picture.steps);
+        if (build)
+            pathOf(*build, picture.buildNodes, picture.buildSteps);
+        const calc::Complex zs = model.source ? model.source(f) : calc::Complex {};
+        picture.sourceConjugate = {zs.re, -zs.im};
+        picture.circle10dB = calc::returnLossCircle(zs, 10, z0, 120);
+        picture.circle20dB = calc::returnLossCircle(zs, 20, z0, 120);
+        const auto gammaAt = [&](double mhz) {
+            return calc::reflectionCoefficient(calc::operatingPoint(model, mhz).inputImpedance, z0);
+        };
+        m_locusMHz.clear();
+        if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
+            const double ratio = view.highMHz / view.lowMHz;
+            for (int i = 0; i < locusPoints; ++i) {
+                const double mhz = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
+                m_locusMHz.push_back(mhz);
+                picture.locus.push_back(gammaAt(mhz));
+            }
         }
-    }
-    const auto mark = [&](const QString &name, double mhz) {
-        if (mhz >= view.lowMHz && mhz <= view.highMHz)
-            picture.marks.push_back({name, gammaAt(mhz)});
-    };
-    mark(QStringLiteral("f"), f);
-    for (const auto &[name, band] :
-        {std::pair {"10 dB", s.response.band10dB}, std::pair {"20 dB", s.response.band20dB}}) {
-        if (!band)
-            continue;
-        if (band->lowMHz)
-            mark(QString::fromLatin1(name), *band->lowMHz);
-        if (band->highMHz)
-            mark(QString::fromLatin1(name), *band->highMHz);
-    }
-    m_chart->setPicture(std::move(picture));
+        const auto mark = [&](const QString &name, double mhz) {
+            if (mhz >= view.lowMHz && mhz <= view.highMHz)
+                picture.marks.push_back({name, gammaAt(mhz)});
+        };
+        mark(QStringLiteral("f"), f);
+        for (const auto &[name, band] :
+            {std::pair {"10 dB", response.band10dB}, std::pair {"20 dB", response.band20dB}}) {
+            if (!band)
+                continue;
+            if (band->lowMHz)
+                mark(QString::fromLatin1(name), *band->lowMHz);
+            if (band->highMHz)
+                mark(QString::fromLatin1(name), *band->highMHz);
+        }
+        return picture;
+    });
     describe();
 }
 
@@ -485,7 +487,7 @@ void ResponseWindow::describe()
         plotText += QLatin1Char(' ') + note.chopped(2) + QLatin1Char('.');
     m_plot->setAccessibleDescription(plotText);
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
-    for (const calc::SmithNode &node : m_chart->picture().nodes)
+    for (const calc::SmithNode &node : calc::modelPath(*m_shown.model, m_shown.designMHz, m_z0))
         path += QStringLiteral(" %1, %2 %3 j%4 Ω;")
                     .arg(fromStd(node.name), QString::number(node.impedance.re, 'g', 4),
                         node.impedance.im < 0 ? QStringLiteral("−") : QStringLiteral("+"),
@@ -613,14 +615,17 @@ bool ResponseWindow::saveTo(QWidget &source, const QString &path) const
 // than its parts then need, so nothing under them is cut off.
 void ResponseWindow::keepTextsWhole()
 {
+    // Laid out once shown, not for each text set before.
+    if (!isVisible())
+        return;
     // Each runs the window's width inside its margins, laid out or not yet.
     const QMargins margins = layout()->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right();
     int extra = 0;
     for (const QLabel *text : {m_summary, m_note})
         if (text->isVisibleTo(this) && textWidth > 0)
-            extra += std::max(
-                0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+            extra
+                += std::max(0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
     const int needed = layout()->minimumSize().height() + extra;
     if (minimumHeight() != needed)
         setMinimumHeight(needed);
@@ -635,6 +640,7 @@ void ResponseWindow::resizeEvent(QResizeEvent *event)
 void ResponseWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    keepTextsWhole();
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);

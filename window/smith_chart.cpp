@@ -58,8 +58,27 @@ SmithChart::SmithChart(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void SmithChart::setPictureSource(std::function<SmithPicture()> make)
+{
+    m_make = std::move(make);
+    m_picture = {};
+    m_why.clear();
+    m_labels.reset();
+    update();
+}
+
+const SmithPicture &SmithChart::picture() const
+{
+    if (m_make) {
+        m_picture = m_make();
+        m_make = nullptr;
+    }
+    return m_picture;
+}
+
 void SmithChart::setPicture(SmithPicture picture)
 {
+    m_make = nullptr;
     m_picture = std::move(picture);
     m_why.clear();
     m_labels.reset();
@@ -68,6 +87,7 @@ void SmithChart::setPicture(SmithPicture picture)
 
 void SmithChart::clear(const QString &why)
 {
+    m_make = nullptr;
     m_picture = {};
     m_why = why;
     m_labels.reset();
@@ -89,6 +109,7 @@ void SmithChart::changeEvent(QEvent *event)
 
 std::vector<QPolygonF> SmithChart::curves() const
 {
+    (void)picture();
     std::vector<QPolygonF> lines;
     const auto add = [&](const std::vector<calc::Complex> &points) {
         QPolygonF line;
@@ -130,6 +151,7 @@ QPointF SmithChart::pointOf(calc::Complex gamma) const
 
 std::vector<SmithChart::Label> SmithChart::placeLabels() const
 {
+    (void)picture();
     const QFontMetricsF metrics(font());
     const double z0 = m_picture.z0;
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -283,6 +305,7 @@ QSize SmithChart::minimumSizeHint() const
 
 void SmithChart::paintEvent(QPaintEvent *)
 {
+    (void)picture();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,11 +44,14 @@ public:
     explicit SmithChart(QWidget *parent = nullptr);
 
     void setPicture(SmithPicture picture);
+    /// The picture made by `make` when it is first needed: painted, or asked for. A chart on a
+    /// hidden tab costs nothing until it is shown.
+    void setPictureSource(std::function<SmithPicture()> make);
     /// Shows the grid alone and why there is nothing on it.
     void clear(const QString &why = {});
 
-    const SmithPicture &picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.nodes.empty(); }
+    const SmithPicture &picture() const;
+    bool hasPicture() const { return !picture().nodes.empty(); }
     /// Where a reflection coefficient is drawn, pixels.
     QPointF pointOf(calc::Complex gamma) const;
     /// The radius of the unit circle, pixels.
@@ -82,7 +86,8 @@ protected:
 private:
     std::vector<Label> placeLabels() const;
 
-    SmithPicture m_picture;
+    mutable SmithPicture m_picture;
+    mutable std::function<SmithPicture()> m_make; ///< makes m_picture when it is first needed
     QString m_why;
     mutable std::optional<std::vector<Label>> m_labels; ///< placed on first use after a change
 };
