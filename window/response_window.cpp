@@ -238,16 +238,9 @@ void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
         model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz), note, circuit, terminals);
 }
 
-void ResponseWindow::showModel(
-    const calc::CircuitModel &model, double designMHz, const QString &note)
-{
-    // A measured generator or load is not a circuit of parts: the panel has nothing to build.
-    showDesign(model, designMHz, nameOf(model, designMHz), note, std::nullopt, {});
-}
-
 void ResponseWindow::showDesign(const calc::CircuitModel &model, double designMHz,
-    const QString &designName, const QString &note,
-    const std::optional<calc::BuiltCircuit> &circuit, const report::MeasuredTerminals &terminals)
+    const QString &designName, const QString &note, const calc::BuiltCircuit &circuit,
+    const report::MeasuredTerminals &terminals)
 {
     Shown &s = m_shown;
     s = {};
@@ -266,13 +259,8 @@ void ResponseWindow::showDesign(const calc::CircuitModel &model, double designMH
 void ResponseWindow::updateBuild()
 {
     Shown &s = m_shown;
-    if (!s.model)
+    if (!s.model || !s.circuit)
         return;
-    if (!s.circuit) {
-        s.parts.reset();
-        s.build.reset();
-        return;
-    }
     // The parts are bought from the series alone: always the current design's.
     const calc::BuildOptions series = m_parts->seriesOptions();
     s.parts = report::measuredBuild(*s.circuit, series, s.terminals);

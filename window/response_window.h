@@ -45,16 +45,10 @@ public:
     /// range the files cover; the panel builds the circuit's parts between the same terminals.
     void showMeasured(const calc::BuiltCircuit &circuit, const report::MeasuredTerminals &terminals,
         const QString &note);
-    /// The same for any other model over its own range, with its note; the panel has no parts
-    /// to build for it.
-    void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
     /// Shows that there is no current design: the last one is gone from the window.
     void showNoDesign();
-
-    /// The reference impedance of the Smith chart, ohms.
-    double referenceImpedance() const { return m_z0; }
 
     /// Fills a right-click menu for the plot or the chart: "Copia immagine", "Copia dati",
     /// "Salva…".
@@ -84,7 +78,7 @@ private:
     struct Shown
     {
         std::optional<calc::CircuitModel> model; ///< none: no current design
-        std::optional<calc::BuiltCircuit> circuit; ///< for the real build; none for another model
+        std::optional<calc::BuiltCircuit> circuit; ///< the circuit built from the shown values
         report::MeasuredTerminals terminals; ///< the measured generator or load, if any
         double designMHz = 0;
         calc::Response response;
@@ -96,7 +90,7 @@ private:
     };
 
     void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName,
-        const QString &note, const std::optional<calc::BuiltCircuit> &circuit,
+        const QString &note, const calc::BuiltCircuit &circuit,
         const report::MeasuredTerminals &terminals);
     /// The parts and the real build of the shown circuit with the panel's settings; a refused
     /// setting leaves the last good build while it is of the same parts.
