@@ -2,6 +2,7 @@
 
 #include "calc/edge_search.h"
 #include "calc/matching_network.h"
+#include "calc/network.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,9 @@ Complex lossy(double reactance, double q)
     return {std::fabs(reactance) / q, reactance};
 }
 
-// The two-port matrix (A B; C D) of the parts between the generator's and the load's terminal.
-struct Chain
+// The two-port of the parts so far, a part added at the load's end.
+struct Chain : TwoPort
 {
-    Z a {1};
-    Z b {0};
-    Z c {0};
-    Z d {1};
-
     void series(Z z)
     {
         b += a * z;
@@ -176,17 +172,45 @@ ImpedanceAt terminalPart(Complex atDesign, double designMHz)
 
 CircuitModel modelOf(const BuiltCircuit &circuit)
 {
-    CircuitModel model;
-    model.source = terminalPart(circuit.Zs, circuit.frequencyMHz);
-    model.generatorSeries = seriesPart(circuit.generatorCanceller);
-    if (circuit.capacitancePF && circuit.inductanceUH) {
-        model.shuntAtGenerator = capacitorPart(*circuit.capacitancePF);
-        model.series = inductorPart(*circuit.inductanceUH);
-        model.shuntAtLoad = capacitorPart(*circuit.capacitancePF);
+    return modelOf(networkOf(circuit));
+}
+
+namespace {
+
+// The two-port of the model's parts, the impedance of the i-th from impedance(i).
+template <typename Impedance> TwoPort chainOf(const CircuitModel &model, const Impedance &impedance)
+{
+    Chain chain;
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const Z z = toStdComplex(impedance(i));
+        if (model.parts[i].position == Position::Series)
+            chain.series(z);
+        else
+            chain.shunt(z);
     }
-    model.loadSeries = seriesPart(circuit.loadCanceller);
-    model.load = terminalPart(circuit.ZL, circuit.frequencyMHz);
-    return model;
+    return chain;
+}
+
+} // namespace
+
+TwoPort twoPortAt(const CircuitModel &model, double fxMHz)
+{
+    return chainOf(model, [&](std::size_t i) { return model.parts[i].impedance(fxMHz); });
+}
+
+Complex partImpedance(ElementKind kind, double value, double q, double fxMHz)
+{
+    // The same arithmetic as the part's function, without making one.
+    if (kind == ElementKind::Capacitor) {
+        const double falls = -1000000 / (angularPerMHz * value);
+        if (std::isnormal(falls) || !(std::isfinite(value) && value > 0))
+            return lossy(falls / fxMHz, q);
+        return capacitorPart(value, q)(fxMHz);
+    }
+    const double grows = angularPerMHz * value;
+    if (std::isnormal(grows) || !(std::isfinite(value) && value > 0))
+        return lossy(grows * fxMHz, q);
+    return inductorPart(value, q)(fxMHz);
 }
 
 namespace {
@@ -202,32 +226,35 @@ struct Terminals
     Z zl;
 };
 
-Terminals terminalsAt(const CircuitModel &model, double fxMHz)
+Terminals terminalsOf(const TwoPort &chain, TerminalImpedances terminals)
 {
-    Chain chain;
-    if (model.generatorSeries)
-        chain.series(toStdComplex(model.generatorSeries(fxMHz)));
-    if (model.shuntAtGenerator)
-        chain.shunt(toStdComplex(model.shuntAtGenerator(fxMHz)));
-    if (model.series)
-        chain.series(toStdComplex(model.series(fxMHz)));
-    if (model.shuntAtLoad)
-        chain.shunt(toStdComplex(model.shuntAtLoad(fxMHz)));
-    if (model.loadSeries)
-        chain.series(toStdComplex(model.loadSeries(fxMHz)));
-
-    const Z zs = toStdComplex(model.source(fxMHz));
-    const Z zl = toStdComplex(model.load(fxMHz));
+    const Z zs = toStdComplex(terminals.source);
+    const Z zl = toStdComplex(terminals.load);
     // One ampere into the load: the voltage and current at the generator's terminal follow.
     const Z v1 = chain.a * zl + chain.b;
     const Z i1 = chain.c * zl + chain.d;
     return {v1 / i1, v1, i1, zs, zl};
 }
 
+Terminals terminalsAt(const CircuitModel &model, double fxMHz)
+{
+    return terminalsOf(twoPortAt(model, fxMHz), {model.source(fxMHz), model.load(fxMHz)});
+}
+
 // |Γ| at fx, Γ = (Zin − Zs*)/(Zin + Zs).
 double reflectionOf(const Terminals &t)
 {
     return std::abs((t.zin - std::conj(t.zs)) / (t.zin + t.zs));
+}
+
+// −20·log10|Γ|, 0 where Γ is not finite.
+double returnLossOf(const Terminals &t)
+{
+    const double gamma = reflectionOf(t);
+    const double dB = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
+    // A total reflection computed a rounding above 1 is a total reflection: no negative zero
+    // and no −10⁻¹⁵ dB.
+    return dB <= 0 && dB > -returnLossRounding ? 0 : dB;
 }
 
 } // namespace
@@ -247,12 +274,7 @@ OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
     const Z &zl = t.zl;
     OperatingPoint point;
     point.inputImpedance = fromStdComplex(zin);
-    const double gamma = reflectionOf(t);
-    point.returnLossDb = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
-    // A total reflection computed a rounding above 1 is a total reflection: no negative zero
-    // and no −10⁻¹⁵ dB.
-    if (point.returnLossDb <= 0 && point.returnLossDb > -returnLossRounding)
-        point.returnLossDb = 0;
+    point.returnLossDb = returnLossOf(t);
 
     const double loadPower = zl.real();
     const double available = std::norm(v1 + zs * i1) / (4 * zs.real());
@@ -275,7 +297,14 @@ OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)
 
 double returnLossDb(const CircuitModel &model, double fxMHz)
 {
-    return operatingPoint(model, fxMHz).returnLossDb;
+    return returnLossOf(terminalsAt(model, fxMHz));
+}
+
+double returnLossWithParts(const CircuitModel &model, TerminalImpedances terminals,
+    std::span<const Complex> partImpedances)
+{
+    const TwoPort chain = chainOf(model, [&](std::size_t i) { return partImpedances[i]; });
+    return returnLossOf(terminalsOf(chain, terminals));
 }
 
 Response analyseModel(const CircuitModel &model, double designMHz)
@@ -302,6 +331,18 @@ Response analyseModel(const CircuitModel &model, double designMHz)
     response.range.highMHz = std::min(
         model.highestMHz, octavesFrom(f, octavesShown(f, band10.highMHz, has10, +1, octaveLimit)));
     return response;
+}
+
+std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb)
+{
+    const double f = designMHz;
+    if (!(std::isfinite(f) && f > 0 && f >= model.lowestMHz && f <= model.highestMHz)
+        || !(returnLossDb(model, f) >= levelDb))
+        return std::nullopt;
+    const double gammaSquared = std::pow(10.0, -levelDb / 10);
+    const BandLevel level {gammaSquared, std::sqrt(gammaSquared / (1 - gammaSquared))};
+    return Band {edgeOf(model, f, level, -1, model.lowestMHz),
+        edgeOf(model, f, level, +1, model.highestMHz)};
 }
 
 std::vector<ResponsePoint> sweepModel(const CircuitModel &model, SweepRange range, int points)

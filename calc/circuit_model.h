@@ -3,8 +3,11 @@
 #include "calc/complex_ops.h"
 #include "calc/response.h"
 
+#include <complex>
 #include <functional>
 #include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace velunor::calc {
@@ -12,19 +15,27 @@ namespace velunor::calc {
 /// A two-terminal part's impedance at a frequency fx in MHz (> 0), ohms.
 using ImpedanceAt = std::function<Complex(double fxMHz)>;
 
+/// How a part joins the ladder: in series along the line, or across it to ground.
+enum class Position { Series, Shunt };
+
+/// One part of a ladder: its place and its impedance at any frequency.
+struct LadderPart
+{
+    Position position = Position::Series;
+    ImpedanceAt impedance;
+    std::string name; ///< as the schematic and the Smith chart name it: "L", "C1"
+};
+
 /// A circuit as a ladder between a generator and a load, each part an impedance at any
-/// frequency: the generator-side series part, the pi (a shunt part at the generator side, the
-/// series part, a shunt part at the load side), the load-side series part. An empty series part
-/// is a plain wire, an empty shunt part is absent. A lossy part, a standard value or a measured
-/// load is one more function: the analysis below takes any of them.
+/// frequency, listed from the generator's terminal to the load's. The seed's design is the
+/// generator-side canceller, the pi (a shunt capacitor, the series inductor, a shunt capacitor)
+/// and the load-side canceller, wires left out; any other network is another list. A lossy part,
+/// a standard value or a measured load is one more function: the analysis below takes any of
+/// them.
 struct CircuitModel
 {
     ImpedanceAt source; ///< the generator's internal impedance
-    ImpedanceAt generatorSeries; ///< in series at the generator's terminal
-    ImpedanceAt shuntAtGenerator;
-    ImpedanceAt series;
-    ImpedanceAt shuntAtLoad;
-    ImpedanceAt loadSeries; ///< in series at the load's terminal
+    std::vector<LadderPart> parts; ///< from the generator's terminal to the load's
     ImpedanceAt load;
     /// Where the model is known, MHz (a measured load's range): the analysis keeps within it.
     double lowestMHz = 0;
@@ -52,6 +63,19 @@ ImpedanceAt terminalPart(Complex atDesign, double designMHz);
 /// The model of a built circuit with lossless parts, as the response analyses it.
 CircuitModel modelOf(const BuiltCircuit &circuit);
 
+/// The two-port matrix (A B; C D) of a ladder's parts, from the generator's terminal (port 1) to
+/// the load's (port 2): V1 = A·V2 + B·I2, I1 = C·V2 + D·I2, I2 flowing into the load.
+struct TwoPort
+{
+    std::complex<double> a {1};
+    std::complex<double> b {0};
+    std::complex<double> c {0};
+    std::complex<double> d {1};
+};
+
+/// The parts of the model at fx MHz (> 0) as one two-port, the terminals left out.
+TwoPort twoPortAt(const CircuitModel &model, double fxMHz);
+
 /// What a circuit does at one frequency, driven by its generator.
 struct OperatingPoint
 {
@@ -76,6 +100,23 @@ double reflectionOf(const CircuitModel &model, double fxMHz);
 /// The return loss alone at fx MHz, as operatingPoint gives it.
 double returnLossDb(const CircuitModel &model, double fxMHz);
 
+/// The generator's and the load's impedance at one frequency, formed once for many evaluations.
+struct TerminalImpedances
+{
+    Complex source;
+    Complex load;
+};
+
+/// The return loss with the i-th part of the model of impedance partImpedances[i] (one for each
+/// part) between terminals of the given impedances: bit for bit what returnLossDb gives at the
+/// frequency of those impedances with those parts in the model.
+double returnLossWithParts(const CircuitModel &model, TerminalImpedances terminals,
+    std::span<const Complex> partImpedances);
+
+/// A capacitor's (pF) or an inductor's (µH) impedance at fx MHz with quality factor q: the value
+/// of capacitorPart(value, q) or inductorPart(value, q) at fx, without making the function.
+Complex partImpedance(ElementKind kind, double value, double q, double fxMHz);
+
 /// The return loss at f and the 10 dB and 20 dB bands of any model, found as for the ideal
 /// circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never past the
 /// model's range, then the ideal circuit's edge search (calc/edge_search.h) between the last
@@ -84,6 +125,10 @@ double returnLossDb(const CircuitModel &model, double fxMHz);
 /// the model's range. A design frequency that is not above zero, or outside the model's range,
 /// gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
+
+/// The band around designMHz where the return loss stays at or above levelDb, each edge found as
+/// analyseModel finds the 10 dB band's; absent where RL at f is below the level.
+std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb);
 
 /// The return loss at `points` frequencies spaced evenly on a log scale over range, as
 /// sweepResponse; empty for points < 1 or a range that is not 0 < low <= high.

@@ -13,7 +13,7 @@ namespace {
 // further off than its series is made for and the pair comes closer.
 RealPart partFor(PartRole role, ElementKind kind, double ideal, const BuildOptions &options)
 {
-    RealPart part {role, kind, ideal, ideal, 0, std::nullopt, std::nullopt};
+    RealPart part {role, kind, 0, ideal, ideal, 0, std::nullopt, std::nullopt};
     const std::optional<Series> series
         = kind == ElementKind::Capacitor ? options.seriesC : options.seriesL;
     if (!series)
@@ -36,27 +36,10 @@ RealPart partFor(PartRole role, ElementKind kind, double ideal, const BuildOptio
 }
 
 // One part of the given value in its place in the model.
-void place(CircuitModel &model, PartRole role, ElementKind kind, double value, double q)
+void place(CircuitModel &model, const RealPart &part, double value, double q)
 {
-    ImpedanceAt impedance
-        = kind == ElementKind::Capacitor ? capacitorPart(value, q) : inductorPart(value, q);
-    switch (role) {
-    case PartRole::CapacitorAtGenerator:
-        model.shuntAtGenerator = std::move(impedance);
-        break;
-    case PartRole::Inductor:
-        model.series = std::move(impedance);
-        break;
-    case PartRole::CapacitorAtLoad:
-        model.shuntAtLoad = std::move(impedance);
-        break;
-    case PartRole::GeneratorSide:
-        model.generatorSeries = std::move(impedance);
-        break;
-    case PartRole::LoadSide:
-        model.loadSeries = std::move(impedance);
-        break;
-    }
+    model.parts[part.place].impedance
+        = part.kind == ElementKind::Capacitor ? capacitorPart(value, q) : inductorPart(value, q);
 }
 
 double qualityOf(const RealBuild &build, ElementKind kind)
@@ -64,7 +47,16 @@ double qualityOf(const RealBuild &build, ElementKind kind)
     return kind == ElementKind::Capacitor ? build.qC : build.qL;
 }
 
-// Each part's tolerance as a fraction, in the order of build.parts.
+// The k-th smallest (k from 1) of values, which it reorders.
+double kthSmallest(std::vector<double> &values, std::size_t k)
+{
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(k - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+} // namespace
+
 std::vector<double> tolerances(const RealBuild &build, const BuildOptions &options)
 {
     std::vector<double> t;
@@ -78,26 +70,43 @@ std::vector<double> tolerances(const RealBuild &build, const BuildOptions &optio
     return t;
 }
 
-// The return loss at f with each part at values[i].
-double returnLossWith(
-    CircuitModel &model, const RealBuild &build, const std::vector<double> &values)
+void placeValues(CircuitModel &model, const RealBuild &build, std::span<const double> values)
 {
     for (std::size_t i = 0; i < build.parts.size(); ++i) {
         const RealPart &part = build.parts[i];
-        place(model, part.role, part.kind, values[i], qualityOf(build, part.kind));
+        place(model, part, values[i], qualityOf(build, part.kind));
     }
-    return returnLossDb(model, build.frequencyMHz);
 }
 
-// The k-th smallest (k from 1) of values, which it reorders.
-double kthSmallest(std::vector<double> &values, std::size_t k)
+BuildEvaluator::BuildEvaluator(const CircuitModel &model, const RealBuild &build)
+    : m_model(model)
+    , m_build(build)
+    , m_terminals {model.source(build.frequencyMHz), model.load(build.frequencyMHz)}
+    , m_impedances(model.parts.size())
 {
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(k - 1);
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
+    // A place that none of the build's parts takes keeps the model's part.
+    for (std::size_t p = 0; p < model.parts.size(); ++p)
+        if (model.parts[p].impedance)
+            m_impedances[p] = model.parts[p].impedance(build.frequencyMHz);
+    for (const RealPart &part : build.parts)
+        m_quality.push_back(qualityOf(build, part.kind));
 }
 
-} // namespace
+double BuildEvaluator::returnLoss(std::span<const double> values)
+{
+    const double f = m_build.frequencyMHz;
+    for (std::size_t i = 0; i < m_build.parts.size(); ++i) {
+        const RealPart &part = m_build.parts[i];
+        m_impedances[part.place] = partImpedance(part.kind, values[i], m_quality[i], f);
+    }
+    return returnLossWithParts(m_model, m_terminals, m_impedances);
+}
+
+double returnLossWith(
+    const CircuitModel &model, const RealBuild &build, std::span<const double> values)
+{
+    return BuildEvaluator(model, build).returnLoss(values);
+}
 
 bool BuildOptions::ideal() const
 {
@@ -113,17 +122,53 @@ RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options)
     build.frequencyMHz = circuit.frequencyMHz;
     build.qL = options.qL;
     build.qC = options.qC;
-    const auto add = [&](PartRole role, ElementKind kind, double value) {
-        if (value != 0)
-            build.parts.push_back(partFor(role, kind, value, options));
+    // The ladder's places, from the generator, wires left out; the parts are drawn in the order
+    // of PartRole.
+    const bool generatorSide = circuit.generatorCanceller.value != 0;
+    const bool hasPi = circuit.capacitancePF && circuit.inductanceUH;
+    const std::size_t first = generatorSide ? 1 : 0;
+    const auto add = [&](PartRole role, ElementKind kind, double value, std::size_t at) {
+        if (value == 0)
+            return;
+        RealPart part = partFor(role, kind, value, options);
+        part.place = at;
+        build.parts.push_back(part);
     };
-    if (circuit.capacitancePF && circuit.inductanceUH) {
-        add(PartRole::CapacitorAtGenerator, ElementKind::Capacitor, *circuit.capacitancePF);
-        add(PartRole::Inductor, ElementKind::Inductor, *circuit.inductanceUH);
-        add(PartRole::CapacitorAtLoad, ElementKind::Capacitor, *circuit.capacitancePF);
+    if (generatorSide)
+        build.ladder.push_back({Position::Series, {}, "-Im(Zs)"});
+    if (hasPi) {
+        build.ladder.push_back({Position::Shunt, {}, "C (lato generatore)"});
+        build.ladder.push_back({Position::Series, {}, "L"});
+        build.ladder.push_back({Position::Shunt, {}, "C (lato carico)"});
+        add(PartRole::CapacitorAtGenerator, ElementKind::Capacitor, *circuit.capacitancePF, first);
+        add(PartRole::Inductor, ElementKind::Inductor, *circuit.inductanceUH, first + 1);
+        add(PartRole::CapacitorAtLoad, ElementKind::Capacitor, *circuit.capacitancePF, first + 2);
     }
-    add(PartRole::GeneratorSide, circuit.generatorCanceller.kind, circuit.generatorCanceller.value);
-    add(PartRole::LoadSide, circuit.loadCanceller.kind, circuit.loadCanceller.value);
+    add(PartRole::GeneratorSide, circuit.generatorCanceller.kind, circuit.generatorCanceller.value,
+        0);
+    if (circuit.loadCanceller.value != 0)
+        build.ladder.push_back({Position::Series, {}, "-Im(ZL)"});
+    add(PartRole::LoadSide, circuit.loadCanceller.kind, circuit.loadCanceller.value,
+        build.ladder.size() - 1);
+    return build;
+}
+
+RealBuild realBuild(const Network &network, const BuildOptions &options)
+{
+    RealBuild build;
+    build.Zs = network.Zs;
+    build.ZL = network.ZL;
+    build.frequencyMHz = network.frequencyMHz;
+    build.qL = options.qL;
+    build.qC = options.qC;
+    const std::vector<std::string> names = elementNames(network);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const NetworkElement &element = network.elements[i];
+        RealPart part = partFor(PartRole::Element, element.kind, element.value, options);
+        part.place = i;
+        build.ladder.push_back({element.position, {}, names[i]});
+        build.parts.push_back(part);
+    }
     return build;
 }
 
@@ -134,8 +179,9 @@ CircuitModel modelOf(const RealBuild &build)
     model.load = build.load ? build.load : terminalPart(build.ZL, build.frequencyMHz);
     model.lowestMHz = build.lowestMHz;
     model.highestMHz = build.highestMHz;
+    model.parts = build.ladder;
     for (const RealPart &part : build.parts)
-        place(model, part.role, part.kind, part.value, qualityOf(build, part.kind));
+        place(model, part, part.value, qualityOf(build, part.kind));
     return model;
 }
 
@@ -144,13 +190,30 @@ OperatingPoint buildOperatingPoint(const RealBuild &build)
     return operatingPoint(modelOf(build), build.frequencyMHz);
 }
 
+std::vector<double> drawFactors(const RealBuild &build, const BuildOptions &options)
+{
+    std::vector<double> factors;
+    if (options.builds < 1)
+        return factors;
+    const std::vector<double> t = tolerances(build, options);
+    std::mt19937_64 engine(options.seed);
+    factors.reserve(static_cast<std::size_t>(options.builds) * build.parts.size());
+    for (int b = 0; b < options.builds; ++b)
+        for (std::size_t i = 0; i < build.parts.size(); ++i) {
+            const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+            factors.push_back(1 + t[i] * (2 * u - 1));
+        }
+    return factors;
+}
+
 std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options)
 {
     std::vector<double> losses;
     if (options.builds < 1)
         return losses;
     const std::vector<double> t = tolerances(build, options);
-    CircuitModel model = modelOf(build);
+    const CircuitModel model = modelOf(build);
+    BuildEvaluator evaluator(model, build);
     std::vector<double> values(build.parts.size());
     std::mt19937_64 engine(options.seed);
     losses.reserve(static_cast<std::size_t>(options.builds));
@@ -159,7 +222,7 @@ std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions
             const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
             values[i] = build.parts[i].value * (1 + t[i] * (2 * u - 1));
         }
-        losses.push_back(returnLossWith(model, build, values));
+        losses.push_back(evaluator.returnLoss(values));
     }
     return losses;
 }
@@ -185,15 +248,15 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
     figures.percentile5Db = kthSmallest(losses, (5 * n + 99) / 100);
 
     const std::vector<double> t = tolerances(build, options);
-    CircuitModel model = modelOf(build);
+    const CircuitModel model = modelOf(build);
+    BuildEvaluator evaluator(model, build);
     std::vector<double> values(build.parts.size());
     const std::size_t k = build.parts.size();
     figures.worstCornerDb = std::numeric_limits<double>::infinity();
     for (std::size_t corner = 0; corner < (std::size_t {1} << k); ++corner) {
         for (std::size_t i = 0; i < k; ++i)
             values[i] = build.parts[i].value * (1 + ((corner >> i) & 1 ? t[i] : -t[i]));
-        figures.worstCornerDb
-            = std::min(figures.worstCornerDb, returnLossWith(model, build, values));
+        figures.worstCornerDb = std::min(figures.worstCornerDb, evaluator.returnLoss(values));
     }
 
     double costliest = std::numeric_limits<double>::infinity();
@@ -203,11 +266,11 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
         double worst = std::numeric_limits<double>::infinity();
         for (const double sign : {1.0, -1.0}) {
             values[i] = build.parts[i].value * (1 + sign * t[i]);
-            worst = std::min(worst, returnLossWith(model, build, values));
+            worst = std::min(worst, evaluator.returnLoss(values));
         }
         if (worst < costliest) {
             costliest = worst;
-            figures.mostSensitive = build.parts[i].role;
+            figures.mostSensitive = i;
         }
     }
     return figures;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "calc/circuit_model.h"
+#include "calc/network.h"
 #include "calc/response.h"
 #include "calc/standard_values.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velunor::calc {
@@ -38,6 +40,7 @@ enum class PartRole {
     CapacitorAtLoad, ///< the pi's shunt capacitor at the load side
     GeneratorSide, ///< the canceller of Im(Zs)
     LoadSide, ///< the canceller of Im(ZL)
+    Element, ///< an element of another network, known by its place in the ladder
 };
 
 /// One part of the build: its calculated value and the value bought for it.
@@ -45,6 +48,7 @@ struct RealPart
 {
     PartRole role = PartRole::Inductor;
     ElementKind kind = ElementKind::Inductor;
+    std::size_t place = 0; ///< its index in the build's ladder, from the generator
     double ideal = 0; ///< the shown value, pF or µH
     double value = 0; ///< the standard value (or the pair's sum), pF or µH
     double errorPercent = 0; ///< (value − ideal) / ideal · 100
@@ -53,13 +57,16 @@ struct RealPart
 };
 
 /// The circuit as built from parts: generator, load and the parts that are not wires, in the
-/// order of PartRole.
+/// order they are drawn (for the seed's design, the order of PartRole; for any other network,
+/// from the generator to the load).
 struct RealBuild
 {
     Complex Zs;
     Complex ZL;
     double frequencyMHz = 0;
     std::vector<RealPart> parts;
+    /// Each place's position and name, from the generator to the load (no impedance).
+    std::vector<LadderPart> ladder;
     double qL = std::numeric_limits<double>::infinity();
     double qC = std::numeric_limits<double>::infinity();
     /// The generator at any frequency where it is measured; empty: modelled from Zs at f as the
@@ -76,6 +83,9 @@ struct RealBuild
 /// series, or to a pair of them where options.pairs is set and the single value is further off
 /// than the series' tolerance; a kind without a series keeps its shown value.
 RealBuild realBuild(const BuiltCircuit &circuit, const BuildOptions &options);
+
+/// The same for any network: its elements, each a PartRole::Element at its place.
+RealBuild realBuild(const Network &network, const BuildOptions &options);
 
 /// The model of the build: each capacitor of Q qC, each inductor of Q qL (constant-Q: a series
 /// resistance |X|/Q at every frequency), generator and load measured where the build has them,
@@ -97,7 +107,7 @@ struct ToleranceFigures
     double worstCornerDb = 0; ///< the lowest RL with every part at +t or −t (2ᵏ corners)
     /// The part whose tolerance costs the most: the one that, moved alone to +t or −t with the
     /// others at their values, gives the lowest RL (the first in draw order of equals).
-    PartRole mostSensitive = PartRole::Inductor;
+    std::size_t mostSensitive = 0; ///< its index in the build's parts
 };
 
 /// Draws options.builds builds, one after another. Each part that is not a wire is drawn in
@@ -105,6 +115,40 @@ struct ToleranceFigures
 /// 2⁻⁵³, the part = value · (1 + t · (2u − 1)) with t the tolerance of its kind / 100. Nothing
 /// for a build without parts or without a tolerance.
 std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOptions &options);
+
+/// Each part's tolerance as a fraction of its value, in the order of build.parts.
+std::vector<double> tolerances(const RealBuild &build, const BuildOptions &options);
+
+/// Each part of the build at values[i] (in the order of build.parts) in the model (modelOf(build)).
+void placeValues(CircuitModel &model, const RealBuild &build, std::span<const double> values);
+
+/// The return loss at the build's f of its model with each part at other values, for the many
+/// evaluations of the drawn builds: each part's impedance at f formed from its value alone.
+class BuildEvaluator
+{
+public:
+    /// model is modelOf(build); both must outlive the evaluator.
+    BuildEvaluator(const CircuitModel &model, const RealBuild &build);
+    /// As returnLossWith(model, build, values).
+    double returnLoss(std::span<const double> values);
+
+private:
+    const CircuitModel &m_model;
+    const RealBuild &m_build;
+    TerminalImpedances m_terminals;
+    std::vector<Complex> m_impedances;
+    std::vector<double> m_quality;
+};
+
+/// The return loss at the build's f of the model (modelOf(build)) with each part at values[i],
+/// as returnLossDb gives it once placeValues has put them in; the model is left as it is.
+double returnLossWith(
+    const CircuitModel &model, const RealBuild &build, std::span<const double> values);
+
+/// The factors of the drawn builds, build after build, part after part in the order of
+/// build.parts: 1 + t·(2u − 1) from the draws drawBuilds takes, so that the drawn value of a part
+/// is its value times its factor.
+std::vector<double> drawFactors(const RealBuild &build, const BuildOptions &options);
 
 /// The return loss of every drawn build, in the order drawn, as drawBuilds computes them.
 std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions &options);

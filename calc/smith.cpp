@@ -76,15 +76,9 @@ std::vector<Complex> returnLossCircle(Complex zs, double levelDb, double z0, int
 std::vector<PathStep> modelSteps(const CircuitModel &model, double fMHz)
 {
     std::vector<PathStep> steps;
-    const auto add = [&](const ImpedanceAt &part, Placement placement, const char *name) {
-        if (part)
-            steps.push_back({placement, part(fMHz), name});
-    };
-    add(model.loadSeries, Placement::Series, "-Im(ZL)");
-    add(model.shuntAtLoad, Placement::Shunt, "C (lato carico)");
-    add(model.series, Placement::Series, "L");
-    add(model.shuntAtGenerator, Placement::Shunt, "C (lato generatore)");
-    add(model.generatorSeries, Placement::Series, "-Im(Zs)");
+    for (auto part = model.parts.rbegin(); part != model.parts.rend(); ++part)
+        steps.push_back({part->position == Position::Series ? Placement::Series : Placement::Shunt,
+            part->impedance(fMHz), part->name});
     return steps;
 }
 

@@ -119,6 +119,36 @@ double seriesTolerancePercent(Series series)
     return rowOf(series).tolerancePercent;
 }
 
+std::vector<StandardValue> nearestStandards(double value, Series series, std::size_t count)
+{
+    std::vector<StandardValue> values;
+    const std::optional<StandardValue> nearest = nearestStandard(value, series);
+    if (!nearest)
+        return values;
+    const SeriesRow &row = rowOf(series);
+    // Two decades on either side hold the nearest few of any series.
+    const int decade = static_cast<int>(std::floor(std::log10(value)));
+    for (int d = decade - 2; d <= decade + 2; ++d) {
+        const int exponent = d - (row.digitCount - 1);
+        for (const int digits : row.digits)
+            if (const std::optional<double> exact = decimalValue(digits, exponent))
+                values.push_back({digits, exponent, *exact});
+    }
+    std::stable_sort(
+        values.begin(), values.end(), [value](const StandardValue &a, const StandardValue &b) {
+            const double fa = farness(a.value, value);
+            const double fb = farness(b.value, value);
+            return fa < fb || (fa == fb && a.value < b.value);
+        });
+    // The nearest exactly as nearestStandard chooses it, whatever rounding says of ties.
+    const auto same = [&](const StandardValue &v) {
+        return v.digits == nearest->digits && v.exponent == nearest->exponent;
+    };
+    std::stable_partition(values.begin(), values.end(), same);
+    values.resize(std::min(count, values.size()));
+    return values;
+}
+
 double errorPercent(double ideal, double standard)
 {
     return (standard - ideal) / ideal * 100;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace velunor::calc {
 
@@ -43,6 +44,11 @@ struct StandardValue
 /// is taken. Nothing for a value that is not above zero and finite, or whose nearest value lies
 /// beyond the range of a double.
 std::optional<StandardValue> nearestStandard(double value, Series series);
+
+/// The `count` values of the series nearest to `value` (> 0, finite) on a logarithmic scale,
+/// nearest first, of two equally near the lower first; empty for a value without a nearest
+/// standard value. The first is nearestStandard's.
+std::vector<StandardValue> nearestStandards(double value, Series series, std::size_t count);
 
 /// (standard − ideal) / ideal in percent.
 double errorPercent(double ideal, double standard);

@@ -7,6 +7,7 @@
 
 #include "report/build_report.h"
 #include "report/design_report.h"
+#include "touchstone/reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,19 +43,10 @@ void printError(std::string_view name, std::string_view what)
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string_view readErrorText(int error)
+// Why the file cannot be read, in the words of every mode that reads files.
+std::string readErrorText(int error)
 {
-    switch (error) {
-    case ENOENT:
-        return "il file non esiste";
-    case EISDIR:
-        return "è una cartella, non un file di progetti";
-    case EACCES:
-    case EPERM:
-        return "permesso di lettura negato";
-    default:
-        return "errore di lettura";
-    }
+    return touchstone::fileErrorText(error);
 }
 
 // Reads up to size bytes; the count, short only at the end or after an error (ferror, errno).

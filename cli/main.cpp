@@ -6,10 +6,11 @@
 // not be taken for options, and every message is Italian.
 
 #include "cli/batch.h"
-#include "cli/measured_files.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/measured_design.h"
 #include "report/measured_terminals.h"
+#include "report/network_report.h"
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,26 @@ Componenti reali (COMPONENTI), in ogni modo, anche con --batch, --load e --sourc
   --builds N         le realizzazioni estratte con una tolleranza (10000)
   --seed S           il seme delle estrazioni (1)
 
+Reti (senza di esse ogni uscita resta com'è; non con --batch, --load né --source):
+  --network RETE     la rete da mostrare, con le sue cifre: seed (il pi del progetto,
+                     predefinita), l, pi o t; vale in ogni modo e con i COMPONENTI
+  --highpass         la variante passa-alto della rete (l, pi, t); senza, passa-basso
+  --q Q              il Q caricato di pi e t: per il pi Q = Rh·|Bh| al lato a resistenza
+                     maggiore, per il T Q = |Xl|/Rl al lato a resistenza minore; un numero
+                     maggiore di zero, non sotto il minimo della rete (predefinito: 10, o il
+                     minimo arrotondato per eccesso al centesimo dove è più alto)
+  --compare          elenca ogni rete del progetto, una riga ciascuna con le sue cifre:
+                     il pi del progetto, ogni rete a L, pi e T nelle due varianti al Q dato
+                     o al predefinito; con --json l'elenco networks
+  --rank ORDINE      l'ordine di --compare: harmonics (il guadagno a 2f più basso per
+                     primo, predefinito), bandwidth (la banda a 3 dB più larga per prima)
+                     o parts (meno componenti per primi)
+  --harmonics        con --sweep, da f/2 a 5f, con le armoniche 2f...5f fra i punti
+Con --network l la rete a L della variante chiesta con il Q minore (√(Rh/Rl − 1)); a Q
+uguali quella con l'elemento in parallelo al lato del carico. Le cifre: la perdita di
+ritorno a F, le bande a 3, 10 e 20 dB, il Q caricato (F diviso la larghezza a 3 dB), il
+guadagno di trasduttore a 2f, 3f, 4f e 5f, il numero di componenti.
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -91,7 +112,8 @@ Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 s
 2 per un uso errato o un errore di lettura o scrittura. Con --batch: 0 se ogni riga dà
 un progetto, 1 se almeno una è rifiutata o fuori dai limiti (le righe sono scritte tutte),
 2 se un FILE non si può leggere (prima di scrivere qualsiasi riga) o per un errore di
-scrittura.
+scrittura. Un Q sotto il minimo della rete è un dato rifiutato (1); un Q che non è un
+numero maggiore di zero, un uso errato (2).
 )";
 
 void printError(std::string_view message)
@@ -131,6 +153,78 @@ bool isOption(std::string_view argument)
     return !((next >= '0' && next <= '9') || next == '.');
 }
 
+// The options of the networks beside the seed's design; with none of them every output is the
+// seed's as it always was.
+struct NetworkOptions
+{
+    bool given = false; ///< any of them
+    std::optional<std::string_view> topologyText; ///< --network NAME
+    report::NetworkChoice choice;
+    std::optional<std::string_view> qText; ///< --q Q
+    std::optional<std::string_view> rankText; ///< --rank R
+    report::NetworkRank rank = report::NetworkRank::Harmonics;
+    bool highpass = false; ///< --highpass
+    bool compare = false; ///< --compare
+    bool harmonics = false; ///< --harmonics
+};
+
+// The network options that take a value, "--q 10" or "--q=10".
+constexpr std::array<std::string_view, 3> networkOptionNames {"--network", "--q", "--rank"};
+
+// Reads one network option into options; the message where it is refused.
+std::optional<std::string> readNetworkOption(
+    std::string_view name, std::string_view value, NetworkOptions &options)
+{
+    std::optional<std::string_view> &text = name == "--network" ? options.topologyText
+        : name == "--q"                                         ? options.qText
+                                                                : options.rankText;
+    if (text)
+        return std::string(name) + " si può dare una volta sola";
+    text = value;
+    if (name == "--network")
+        return report::readTopology(value, options.choice.topology);
+    if (name == "--q") {
+        double q = 0;
+        if (auto message = report::readNetworkQ(value, q))
+            return message;
+        options.choice.q = q;
+        return std::nullopt;
+    }
+    return report::readRank(value, options.rank);
+}
+
+// Whether the network options go together and with the rest; the message where they do not.
+std::optional<std::string> networkConflict(
+    const NetworkOptions &n, Mode mode, bool measured, bool build)
+{
+    using calc::Topology;
+    if (!n.given)
+        return std::nullopt;
+    if (mode == Mode::Batch)
+        return "--batch non si usa con le opzioni delle reti";
+    if (measured)
+        return "--load e --source non si usano con le opzioni delle reti";
+    if (n.compare && n.topologyText)
+        return "--compare e --network non si possono usare insieme";
+    if (n.compare && (mode == Mode::Spice || mode == Mode::Sweep))
+        return std::string("--compare non si usa con ")
+            + (mode == Mode::Spice ? "--spice" : "--sweep");
+    if (n.compare && build)
+        return "--compare non si usa con le opzioni dei componenti reali";
+    if (n.compare && n.highpass)
+        return "--highpass non vale con --compare, che elenca le due varianti";
+    if (n.rankText && !n.compare)
+        return "--rank vale solo con --compare";
+    if (n.harmonics && mode != Mode::Sweep)
+        return "--harmonics vale solo con --sweep";
+    const Topology t = n.choice.topology;
+    if (!n.compare && n.highpass && t == Topology::Seed)
+        return "--highpass non vale con --network seed: il progetto ha una sola forma";
+    if (!n.compare && n.qText && t != Topology::Pi && t != Topology::T)
+        return "--q vale solo con --network pi o t (e con --compare)";
+    return std::nullopt;
+}
+
 struct Options
 {
     Mode mode = Mode::Summary;
@@ -139,6 +233,7 @@ struct Options
     std::optional<std::string_view> sourceFile; ///< --source FILE
     std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
+    NetworkOptions network;
 };
 
 // The options of the real build that take a value, "--ql 100" or "--ql=100".
@@ -263,7 +358,33 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             options.build.pairs = true;
             continue;
         }
+        if (argument == "--highpass" || argument == "--compare" || argument == "--harmonics") {
+            NetworkOptions &n = options.network;
+            (argument == "--highpass"         ? n.highpass
+                    : argument == "--compare" ? n.compare
+                                              : n.harmonics)
+                = true;
+            n.given = true;
+            continue;
+        }
         const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::ranges::find(networkOptionNames, name) != networkOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            options.network.given = true;
+            if (const auto message = readNetworkOption(name, value, options.network)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
+            continue;
+        }
         if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
             std::string_view value;
             if (name.size() < argument.size()) {
@@ -316,6 +437,13 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
+    if (const auto message = networkConflict(options.network, options.mode,
+            options.loadFile || options.sourceFile, !options.build.ideal())) {
+        exitCode = usageError(*message);
+        return std::nullopt;
+    }
+    if (options.network.highpass)
+        options.network.choice.variant = calc::Variant::HighPass;
     if (options.jobs && options.mode != Mode::Batch) {
         exitCode = usageError("--jobs vale solo con --batch");
         return std::nullopt;
@@ -340,6 +468,38 @@ int printTextOrReason(const report::TextOrReason &result)
     return finish(Shown);
 }
 
+// A run with a network option: the chosen network's text, or the comparison of every one.
+int runNetwork(const Options &options, const input::FieldTexts &texts)
+{
+    const NetworkOptions &n = options.network;
+    if (options.mode == Mode::Json) {
+        const report::Evaluation evaluation = report::evaluate(texts);
+        bool made = false;
+        write(n.compare ? report::compareJson(texts, evaluation, n.choice.q, n.rank, made)
+                        : report::networkJson(texts, evaluation, n.choice, options.build, made));
+        if (made)
+            return finish(Shown);
+        if (!evaluation.designed()) {
+            printError(evaluation.message);
+        } else {
+            const auto chosen = report::chosenNetwork(evaluation, n.choice);
+            const auto *reason = std::get_if<report::Reason>(&chosen);
+            printError(reason ? reason->message : std::string());
+        }
+        return finish(Refused);
+    }
+    if (n.compare)
+        return printTextOrReason(report::compareText(texts, n.choice.q, n.rank));
+    switch (options.mode) {
+    case Mode::Spice:
+        return printTextOrReason(report::networkNetlist(texts, n.choice, options.build));
+    case Mode::Sweep:
+        return printTextOrReason(report::networkSweep(texts, n.choice, options.build, n.harmonics));
+    default:
+        return printTextOrReason(report::networkSummary(texts, n.choice, options.build));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -353,9 +513,9 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < options->values.size() && i < texts.size(); ++i)
         texts.at(i) = options->values[i];
     // With a measured generator or load, its Re and Im come from the file at f.
-    cli::MeasuredRun measured;
+    report::MeasuredRun measured;
     if (options->sourceFile || options->loadFile) {
-        measured = cli::measuredRun(options->sourceFile, options->loadFile, options->values);
+        measured = report::measuredRun(options->sourceFile, options->loadFile, options->values);
         for (std::size_t i = 0; i < texts.size(); ++i)
             texts.at(i) = measured.texts.at(i);
         if (!measured.ok) {
@@ -370,6 +530,9 @@ int main(int argc, char **argv)
             return finish(measured.exitCode);
         }
     }
+
+    if (options->network.given && options->mode != Mode::Help && options->mode != Mode::Version)
+        return runNetwork(*options, texts);
 
     // The real build takes a measured generator or load from its file at every frequency.
     const report::DesignOptions design {options->build, measured.terminals};

@@ -196,9 +196,9 @@ std::optional<BuildFigures> buildFigures(const Evaluation &evaluation,
     return figures;
 }
 
-std::string_view partCaption(calc::PartRole role)
+std::string partCaption(const calc::RealBuild &build, const calc::RealPart &part)
 {
-    switch (role) {
+    switch (part.role) {
     case PartRole::CapacitorAtGenerator:
         return "C lato generatore";
     case PartRole::Inductor:
@@ -209,13 +209,15 @@ std::string_view partCaption(calc::PartRole role)
         return "-Im(Zs)";
     case PartRole::LoadSide:
         return "-Im(ZL)";
+    case PartRole::Element:
+        return build.ladder.at(part.place).name;
     }
     return {};
 }
 
-std::string_view partKey(calc::PartRole role)
+std::string partKey(const calc::RealPart &part)
 {
-    switch (role) {
+    switch (part.role) {
     case PartRole::CapacitorAtGenerator:
         return "c_generator";
     case PartRole::Inductor:
@@ -226,6 +228,8 @@ std::string_view partKey(calc::PartRole role)
         return "generator_side";
     case PartRole::LoadSide:
         return "load_side";
+    case PartRole::Element:
+        return "element_" + std::to_string(part.place + 1);
     }
     return {};
 }
@@ -336,7 +340,8 @@ std::string buildLines(const BuildFigures &figures)
 {
     std::string out;
     for (const calc::RealPart &part : figures.build.parts)
-        appendLine(out, partCaption(part.role), boughtText(part), errorText(part.errorPercent));
+        appendLine(
+            out, partCaption(figures.build, part), boughtText(part), errorText(part.errorPercent));
     // A figure said in words has no unit.
     const auto unit = [](double value, std::string_view symbol) {
         return std::isfinite(value) ? symbol : std::string_view {};
@@ -358,7 +363,8 @@ std::string buildLines(const BuildFigures &figures)
             out, "Perdita di ritorno al 5° percentile", returnLossLine(t->percentile5Db), "[dB]");
         appendLine(out, "Perdita di ritorno peggiore agli estremi",
             returnLossLine(t->worstCornerDb), "[dB]");
-        appendLine(out, "Componente più sensibile", partCaption(t->mostSensitive));
+        appendLine(out, "Componente più sensibile",
+            partCaption(figures.build, figures.build.parts.at(t->mostSensitive)));
     }
     return out;
 }
@@ -378,7 +384,7 @@ std::string partsList(const calc::RealBuild &build)
     for (const calc::RealPart &part : build.parts) {
         std::string error = errorText(part.errorPercent);
         error.resize(error.size() - 2); // the number without " %"
-        out.append(partCaption(part.role)).append("\t");
+        out.append(partCaption(build, part)).append("\t");
         out.append(cells(part.ideal, part.kind)).append("\t");
         out.append(cells(part.value, part.kind)).append("\t").append(error);
         out.append("\n");
@@ -400,8 +406,8 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
     build["tolerance_l"] = options.toleranceLPercent;
     Json &parts = build["parts"] = Json::array();
     for (const calc::RealPart &part : figures.build.parts) {
-        Json entry {{"element", std::string(partKey(part.role))}, {"ideal", part.ideal},
-            {"standard", part.value}, {"error_percent", part.errorPercent},
+        Json entry {{"element", partKey(part)}, {"ideal", part.ideal}, {"standard", part.value},
+            {"error_percent", part.errorPercent},
             {"unit", part.kind == ElementKind::Capacitor ? "pF" : "uH"}};
         if (part.pair)
             entry["pair"] = Json::array({part.pair->larger.value, part.pair->smaller.value});
@@ -418,7 +424,7 @@ Json buildJson(const BuildFigures &figures, const calc::BuildOptions &options)
         build["rl_median_db"] = numberOrNull(t->medianDb);
         build["rl_p5_db"] = numberOrNull(t->percentile5Db);
         build["worst_corner_db"] = numberOrNull(t->worstCornerDb);
-        build["most_sensitive"] = std::string(partKey(t->mostSensitive));
+        build["most_sensitive"] = partKey(figures.build.parts.at(t->mostSensitive));
     }
     return build;
 }
@@ -530,7 +536,7 @@ bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOp
             cell(t->medianDb);
             cell(t->percentile5Db);
             cell(t->worstCornerDb);
-            out.append("\t").append(partKey(t->mostSensitive));
+            out.append("\t").append(partKey(figures->build.parts.at(t->mostSensitive)));
         } else {
             out.append(6, '\t');
         }

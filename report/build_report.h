@@ -50,10 +50,12 @@ struct DesignOptions
 };
 
 /// A part's caption as the window and the summary write it: "C lato generatore", "L",
-/// "C lato carico", "-Im(Zs)", "-Im(ZL)".
-std::string_view partCaption(calc::PartRole role);
-/// A part's key in the JSON object: c_generator, l, c_load, generator_side, load_side.
-std::string_view partKey(calc::PartRole role);
+/// "C lato carico", "-Im(Zs)", "-Im(ZL)"; an element of another network by its name in the
+/// build's ladder ("C1", "L1").
+std::string partCaption(const calc::RealBuild &build, const calc::RealPart &part);
+/// A part's key in the JSON object: c_generator, l, c_load, generator_side, load_side;
+/// element_1, element_2... for another network's elements by their place from the generator.
+std::string partKey(const calc::RealPart &part);
 
 /// A value in pF (capacitor) or µH (inductor) as a parts list writes it, with an SI prefix and
 /// no needless digits: "2.2 nF", "11 µH", "470 nH", "2.2508 nF".

@@ -4,13 +4,16 @@
 #include "input/messages.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/network_report.h"
 #include "report/number_text.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 namespace velunor::report {
 
@@ -294,7 +297,124 @@ TextOrReason deckOf(const input::FieldTexts &texts, const Evaluation &e,
     return out;
 }
 
+// The analysis of a network's deck: the seed's at f with the transducer gain and the
+// efficiency, then the gain at 2f and at 3f, each from an analysis of its own; the terminals keep
+// the elements that give Zs and ZL at f, as the response models them at every frequency.
+void appendNetworkAnalysis(
+    std::string &out, const Terminal &generator, const Terminal &load, double frequencyHz)
+{
+    const std::string_view plain = analysis;
+    const std::size_t quit = plain.find("quit 0");
+    out.append(plain.substr(0, quit));
+    const auto gain = [&](std::string_view name) {
+        out.append("let iload = mag(i(vloadi))\n");
+        out.append("let pload = ").append(load.resistance).append(" * iload * iload\n");
+        out.append("let ").append(name).append(" = 10 * log10(4 * ");
+        out.append(generator.resistance).append(" * pload)\n");
+    };
+    out.append("* Guadagno di trasduttore e rendimento\n");
+    gain("gain_db");
+    out.append("let pin = real(v(gen)) * real(-i(vs)) + imag(v(gen)) * imag(-i(vs))\n");
+    out.append("let efficiency = pload / pin\n");
+    out.append("print gain_db efficiency\n");
+    for (const int n : {2, 3}) {
+        const std::string hertz = number(n * frequencyHz);
+        const std::string name = "gain_" + std::to_string(n) + "f_db";
+        out.append("* Guadagno di trasduttore alla ").append(std::to_string(n));
+        out.append("a armonica\n");
+        out.append("ac lin 1 ").append(hertz).append(" ").append(hertz).append("\n");
+        gain(name);
+        out.append("print ").append(name).append("\n");
+    }
+    out.append(plain.substr(quit));
+}
+
 } // namespace
+
+TextOrReason networkNetlist(
+    const input::FieldTexts &texts, const calc::Network &network, const calc::RealBuild *build)
+{
+    const double frequencyHz = network.frequencyMHz * 1e6;
+    const Terminal generator = terminal(network.Zs.re, network.Zs.im, frequencyHz);
+    const Terminal load = terminal(network.ZL.re, network.ZL.im, frequencyHz);
+    const std::string hertz = number(frequencyHz);
+    std::vector<std::string> values(network.elements.size());
+    std::ranges::transform(network.elements, values.begin(),
+        [](const calc::NetworkElement &element) { return number(calc::valueSI(element)); });
+    // The values, the terminals and the highest frequency analysed must all be numbers a
+    // simulator can take.
+    const std::string harmonic = number(3 * frequencyHz);
+    std::vector<const std::string *> numbers {&hertz, &harmonic, &generator.resistance,
+        &generator.reactiveValue, &load.resistance, &load.reactiveValue};
+    std::ranges::transform(
+        values, std::back_inserter(numbers), [](const std::string &value) { return &value; });
+    if (std::ranges::any_of(numbers,
+            [](const std::string *value) { return !value->empty() && !isFinitePositive(*value); }))
+        return Reason {std::string(input::limitMessage(calc::Limit::OutOfRange))};
+
+    std::string out;
+    using input::Field;
+    const auto typed = [&](Field field) { return texts[input::index(field)]; };
+    out.append("* Velunor: rete ").append(networkTitle(network));
+    out.append("; Re(Zs) = ").append(typed(Field::ReZs));
+    out.append(" ohm, Im(Zs) = ").append(typed(Field::ImZs));
+    out.append(" ohm, Re(ZL) = ").append(typed(Field::ReZL));
+    out.append(" ohm, Im(ZL) = ").append(typed(Field::ImZL));
+    out.append(" ohm, f = ").append(typed(Field::Frequency)).append(" MHz\n");
+
+    out.append("\n* Dal morsetto del generatore (gen) a quello del carico (load); massa 0\n");
+    out.append(".subckt velunor_match gen load\n");
+    // The node after each series element: n1, n2..., the last series element's is load; shunt
+    // elements join the node they stand at.
+    const auto seriesCount = std::ranges::count_if(network.elements,
+        [](const calc::NetworkElement &e) { return e.position == calc::Position::Series; });
+    std::string node = seriesCount == 0 ? "load" : "gen";
+    int seriesSeen = 0;
+    int capacitors = 0;
+    int inductors = 0;
+    const std::vector<std::string> names = calc::elementNames(network);
+    for (std::size_t i = 0; i < network.elements.size(); ++i) {
+        const calc::NetworkElement &element = network.elements[i];
+        const bool capacitor = element.kind == calc::ElementKind::Capacitor;
+        const std::string spiceName
+            = capacitor ? "C" + std::to_string(++capacitors) : "L" + std::to_string(++inductors);
+        const bool series = element.position == calc::Position::Series;
+        std::string to = "0";
+        std::string from = node;
+        if (series) {
+            ++seriesSeen;
+            node = seriesSeen == seriesCount ? "load" : "n" + std::to_string(seriesSeen);
+            to = node;
+        }
+        out.append("* ").append(names[i]).append(capacitor ? ": condensatore" : ": induttore");
+        out.append(series ? " in serie da " : " in parallelo da ");
+        out.append(partsListValue(element.value, element.kind));
+        if (build && i < build->parts.size()) {
+            out.append(" calcolati; ");
+            appendRealElement(out, spiceName, build->parts[i], *build, from, to);
+            continue;
+        }
+        out.append("\n").append(spiceName).append(" ").append(from).append(" ").append(to);
+        out.append(" ").append(values[i]).append("\n");
+    }
+    if (seriesCount == 0)
+        out.append("* collegamento diretto\nVWIRE gen load 0\n");
+    out.append(".ends velunor_match\n");
+
+    out.append("\n* Generatore: Re(Zs) in serie con la reattanza Im(Zs) a f, sorgente AC da 1 V\n");
+    out.append("VS src 0 DC 0 AC 1\n");
+    appendTerminal(out, "GEN", generator, "src", "g1", "gen");
+    out.append("XMATCH gen load velunor_match\n");
+    out.append("* Carico: Re(ZL) in serie con la reattanza Im(ZL) a f\n");
+    out.append("* VLOADI misura la corrente nel carico\nVLOADI load lm 0\n");
+    appendTerminal(out, "LOAD", load, "lm", "l1", "0");
+
+    out.append("\n* Analisi AC alla frequenza f; il circuito è lineare, senza punto di lavoro\n");
+    out.append(".options noopac\n");
+    out.append(".ac lin 1 ").append(hertz).append(" ").append(hertz).append("\n");
+    appendNetworkAnalysis(out, generator, load, frequencyHz);
+    return out;
+}
 
 TextOrReason netlist(const input::FieldTexts &texts)
 {

@@ -30,14 +30,26 @@ struct FrequencyUnit
     const char *name;
 };
 
-// At most six significant digits, as %g would write them but without the C locale.
-std::string sixDigits(double value)
+// At most `digits` significant digits, as %g would write them but without the C locale.
+std::string digitsText(double value, int digits)
 {
-    std::array<char, 32> buffer {};
+    std::array<char, 40> buffer {};
     const char *end = std::to_chars(
-        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6)
+        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, digits)
                           .ptr;
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+std::string sixDigits(double value)
+{
+    return digitsText(value, 6);
+}
+
+double readBack(const std::string &text)
+{
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 // The largest unit in which the value, once rounded to six digits, is at least 1; MHz, the
@@ -103,13 +115,38 @@ calc::Complex impedanceAt(const OnePort &file, double fxMHz)
     return calc::fromStdComplex(z);
 }
 
+std::string outsideRangeText(double fxMHz, double lowMHz, double highMHz)
+{
+    // Six digits, each frequency in its unit, while they show fx outside the range: judged in the
+    // range's unit, where f's own unit is no coarser near either end.
+    const FrequencyUnit unit = unitOf(highMHz);
+    const auto outside = [&](int digits) {
+        const double f = readBack(digitsText(fxMHz * unit.perMHz, digits));
+        return f < readBack(digitsText(lowMHz * unit.perMHz, digits))
+            || f > readBack(digitsText(highMHz * unit.perMHz, digits));
+    };
+    if (outside(6) || std::isnan(fxMHz))
+        return frequencyText(fxMHz) + " è fuori dall'intervallo del file, da "
+            + rangeText(lowMHz, highMHz, " a ");
+    // Otherwise as many digits as it takes, all three in the range's unit; at worst the shortest
+    // texts in MHz, which read back as the very numbers compared.
+    for (int digits = 7; digits <= 15; ++digits) {
+        if (outside(digits))
+            return digitsText(fxMHz * unit.perMHz, digits) + " " + unit.name
+                + " è fuori dall'intervallo del file, da "
+                + digitsText(lowMHz * unit.perMHz, digits) + " a "
+                + digitsText(highMHz * unit.perMHz, digits) + " " + unit.name;
+    }
+    return shortestText(fxMHz) + " MHz è fuori dall'intervallo del file, da " + shortestText(lowMHz)
+        + " a " + shortestText(highMHz) + " MHz";
+}
+
 ImpedanceOrMessage impedanceOrMessage(const OnePort &file, double fxMHz)
 {
     if (!(fxMHz >= file.lowestMHz() && fxMHz <= file.highestMHz())) {
         return {false, {},
-            file.name + ": la frequenza " + frequencyText(fxMHz)
-                + " è fuori dall'intervallo del file, da "
-                + rangeText(file.lowestMHz(), file.highestMHz(), " a ")};
+            file.name + ": la frequenza "
+                + outsideRangeText(fxMHz, file.lowestMHz(), file.highestMHz())};
     }
     const calc::Complex z = impedanceAt(file, fxMHz);
     if (!std::isfinite(z.re) || !std::isfinite(z.im)) {

@@ -49,9 +49,14 @@ calc::Complex impedanceAt(const OnePort &file, double fxMHz);
 
 /// The impedance at fxMHz, refused with a message that names the file where fxMHz lies outside
 /// its range ("antenna.s1p: la frequenza 5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz",
-/// frequencies as frequencyText and rangeText write them)
-/// or where the impedance there is not finite (an open circuit, S = 1).
+/// as outsideRangeText writes it) or where the impedance there is not finite (an open circuit,
+/// S = 1).
 ImpedanceOrMessage impedanceOrMessage(const OnePort &file, double fxMHz);
+
+/// "5 MHz è fuori dall'intervallo del file, da 3.5 a 4 MHz": frequencyText and rangeText where
+/// their six digits show fx outside the range; otherwise as many digits as it takes, all three
+/// in the range's unit ("3.000001 MHz è fuori dall'intervallo del file, da 1 a 3 MHz").
+std::string outsideRangeText(double fxMHz, double lowMHz, double highMHz);
 
 /// The file as a part of a circuit model: impedanceAt at every frequency. The function shares
 /// the file.

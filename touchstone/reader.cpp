@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -16,14 +18,31 @@ namespace {
 
 using Z = std::complex<double>;
 
-bool isBlank(char c)
+// What a byte is to the lexer, looked up once for the 256 values.
+enum ByteKind : unsigned char { WordByte, BlankByte, NewlineByte, CommentByte };
+
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds {};
+    for (const char c : {' ', '\t', '\r', '\v', '\f'})
+        kinds.at(static_cast<unsigned char>(c)) = BlankByte;
+    kinds.at('\n') = NewlineByte;
+    kinds.at('!') = CommentByte;
+    return kinds;
+}();
+
+ByteKind kindOf(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return byteKinds[static_cast<unsigned char>(c)]; // NOLINT: every byte indexes the table
 }
 
 bool endsWord(char c)
 {
-    return isBlank(c) || c == '\n' || c == '!';
+    return kindOf(c) != WordByte;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 char lower(char c)
@@ -93,6 +112,48 @@ std::optional<std::size_t> wholeNumber(std::string_view text)
     return n;
 }
 
+// The usual number, decimal with or without a sign, read in one step; false for any other word,
+// which readNumber then reads or refuses.
+bool plainNumber(std::string_view text, double &value)
+{
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    const std::size_t lead = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() <= lead || !(isDigit(text[lead]) || text[lead] == '.'))
+        return false;
+    const char *end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end;
+}
+
+// The end of a plain number that begins at p and is a whole word, its value read; null where the
+// word must be found first (it goes on past the number, or past the bytes).
+const char *plainNumberAt(const char *p, const char *end, double &value)
+{
+    const char *start = p;
+    if (end - p > 1 && *p == '+' && p[1] != '-')
+        ++p;
+    const char *digits = p < end && *p == '-' ? p + 1 : p;
+    if (digits >= end || !(isDigit(*digits) || *digits == '.'))
+        return nullptr;
+    const auto [stop, error] = std::from_chars(p, end, value);
+    if (error != std::errc() || stop == end || !endsWord(*stop)
+        || static_cast<std::size_t>(stop - start) > longestWord)
+        return nullptr;
+    return stop;
+}
+
+// A word that begins as a number does: a digit, or a sign or point before one.
+bool looksLikeNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && isDigit(text[i]);
+}
+
 Z polar(double magnitude, double degrees)
 {
     const double radians = degrees * (std::numbers::pi / 180.0);
@@ -101,8 +162,9 @@ Z polar(double magnitude, double degrees)
 
 } // namespace
 
-Reader::Reader(std::string name)
+Reader::Reader(std::string name, std::size_t bytes)
     : m_name(std::move(name))
+    , m_length(bytes)
     , m_portsFromName(portsOfName(m_name))
 {
     m_file.name = m_name;
@@ -119,34 +181,16 @@ void Reader::fail(std::size_t line, const std::string &message)
 bool Reader::feed(std::string_view block)
 {
     m_bytes += block.size();
-    std::size_t i = 0;
     if (!m_startKnown) {
-        while (i < block.size() && m_start.size() < 3)
-            m_start += block[i++];
+        const std::size_t taken = std::min(block.size(), 3 - m_start.size());
+        m_start.append(block.substr(0, taken));
+        block.remove_prefix(taken);
         if (m_start.size() < 3)
             return true;
         startBytes();
     }
-    for (; i < block.size() && !m_failed && !m_done; ++i) {
-        // A comment is skipped in one step to its line's end.
-        if (m_lexer == Lexer::Comment) {
-            const std::size_t newline = block.find('\n', i);
-            if (newline == std::string_view::npos)
-                break;
-            i = newline;
-        } else if (m_lexer == Lexer::Word) {
-            // The rest of a word in one step, up to the longest word taken.
-            std::size_t end = i;
-            const std::size_t room = longestWord - m_word.size();
-            while (end < block.size() && end - i < room && !endsWord(block[end]))
-                ++end;
-            m_word.append(block.substr(i, end - i));
-            i = end;
-            if (i == block.size())
-                break;
-        }
-        take(block[i]);
-    }
+    if (!m_failed && !m_done)
+        lex(block, m_bytes - block.size());
     return !m_failed && !m_done;
 }
 
@@ -161,85 +205,143 @@ void Reader::startBytes()
         fail(1, "il file è scritto in UTF-16: si leggono file in UTF-8 o ASCII");
         return;
     }
-    for (char c : start)
-        take(c);
+    lex(start, m_start.size() - start.size());
 }
 
-void Reader::take(char c)
+// The one lexer: comments skipped to their line's end, keywords up to their "]", words up to a
+// blank, a line end or a "!", each at most longestWord bytes. A word or keyword that the bytes
+// end in the middle of is carried in m_word to the next call.
+void Reader::lex(std::string_view bytes, std::size_t offset)
 {
-    switch (m_lexer) {
-    case Lexer::Comment:
-        if (c == '\n') {
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end && !m_failed && !m_done) {
+        switch (m_lexer) {
+        case Lexer::Comment: {
+            const void *newline = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            if (newline == nullptr)
+                return;
+            p = static_cast<const char *>(newline) + 1;
             m_lexer = Lexer::Between;
             endLine();
+            continue;
         }
-        return;
-    case Lexer::Keyword:
-        if (c == '\n') {
-            fail(m_line, "la parola chiave " + quote(m_word) + " non è chiusa da \"]\"");
-            return;
+        case Lexer::Keyword: {
+            const char *stop = p;
+            while (stop < end && *stop != ']' && *stop != '\n')
+                ++stop;
+            const std::size_t room = longestWord - m_word.size();
+            const std::size_t wanted
+                = static_cast<std::size_t>(stop - p) + (stop < end && *stop == ']' ? 1 : 0);
+            if (wanted > room) {
+                fail(m_line, "una parola chiave più lunga di " + count(longestWord) + " caratteri");
+                return;
+            }
+            m_word.append(p, wanted);
+            p += wanted;
+            if (stop == end)
+                return;
+            if (*stop == '\n') {
+                fail(m_line, "la parola chiave " + quote(m_word) + " non è chiusa da \"]\"");
+                return;
+            }
+            m_lexer = Lexer::Between;
+            keyword(m_word);
+            m_word.clear();
+            continue;
         }
-        if (m_word.size() >= longestWord) {
-            fail(m_line, "una parola chiave più lunga di " + count(longestWord) + " caratteri");
-            return;
-        }
-        m_word += c;
-        if (c == ']')
-            endWord();
-        return;
-    case Lexer::Word:
-        if (!isBlank(c) && c != '\n' && c != '!') {
-            if (m_word.size() >= longestWord) {
+        case Lexer::Word: {
+            // A plain number is read as its end is found, where from_chars stops at a word's end.
+            if (m_word.empty()) {
+                if (const char *number = plainNumberAt(p, end, m_plainValue)) {
+                    m_lexer = Lexer::Between;
+                    m_consumed = offset + static_cast<std::size_t>(number - bytes.data());
+                    m_plainRead = true;
+                    word({p, static_cast<std::size_t>(number - p)});
+                    m_plainRead = false;
+                    p = number;
+                    continue;
+                }
+            }
+            const char *stop = p;
+            while (stop < end && !endsWord(*stop))
+                ++stop;
+            const auto length = static_cast<std::size_t>(stop - p);
+            if (m_word.size() + length > longestWord) {
+                m_word.append(p, longestWord - m_word.size());
+                if (m_section == Section::Ended && !looksLikeNumber(m_word)) {
+                    // Text after [End] is passed over, however long its words.
+                    m_word.clear();
+                    m_lexer = Lexer::Skip;
+                    p = stop;
+                    continue;
+                }
                 fail(m_line,
                     "un elemento più lungo di " + count(longestWord)
                         + " caratteri: " + quote(m_word));
                 return;
             }
-            m_word += c;
-            return;
+            if (stop == end) {
+                m_word.append(p, length);
+                return;
+            }
+            m_lexer = Lexer::Between;
+            m_consumed = offset + static_cast<std::size_t>(stop - bytes.data());
+            if (m_word.empty()) {
+                word({p, length}); // the whole word lies in these bytes: read it in place
+            } else {
+                m_word.append(p, length);
+                word(m_word);
+                m_word.clear();
+            }
+            p = stop;
+            continue;
         }
-        endWord();
-        break;
-    case Lexer::Between:
-        break;
-    }
-    if (m_failed || m_done)
-        return;
-    if (c == '\n') {
-        endLine();
-    } else if (c == '!') {
-        m_lexer = Lexer::Comment;
-    } else if (isBlank(c)) {
-        // between words
-    } else if (c == '#' && m_lineKind == LineKind::Fresh) {
-        // Only the first option line counts; a later one is passed over whole.
-        const bool first = !m_optionSeen && m_section == Section::Header;
-        m_lineKind = first ? LineKind::Option : LineKind::Skipped;
-        if (first) {
-            m_optionSeen = true;
-            if (m_version == Version::Unknown)
-                m_version = Version::One;
-            if (m_version == Version::One && m_portsFromName != 1)
-                fail(m_line, portsMessage(m_portsFromName));
+        case Lexer::Skip:
+            while (p < end && !endsWord(*p))
+                ++p;
+            if (p == end)
+                return;
+            m_lexer = Lexer::Between;
+            continue;
+        case Lexer::Between:
+            break;
         }
-    } else if (c == '[' && m_lineKind == LineKind::Fresh) {
-        m_lexer = Lexer::Keyword;
-        m_word.assign(1, c);
-    } else {
-        m_lexer = Lexer::Word;
-        m_word.assign(1, c);
+        const char c = *p;
+        const ByteKind kind = kindOf(c);
+        if (kind == BlankByte) {
+            ++p;
+        } else if (kind == NewlineByte) {
+            ++p;
+            endLine();
+        } else if (kind == CommentByte) {
+            ++p;
+            m_lexer = Lexer::Comment;
+        } else if (c == '[' && m_lineKind == LineKind::Fresh) {
+            ++p;
+            m_lexer = Lexer::Keyword;
+            m_word.assign(1, c);
+        } else if (c == '#' && m_lineKind == LineKind::Fresh) {
+            ++p;
+            startOptionLine();
+        } else {
+            m_lexer = Lexer::Word; // read from here by the case above
+        }
     }
 }
 
-void Reader::endWord()
+// Only the first option line counts; a later one is passed over whole.
+void Reader::startOptionLine()
 {
-    const Lexer was = m_lexer;
-    m_lexer = Lexer::Between;
-    if (was == Lexer::Keyword)
-        keyword(m_word);
-    else if (was == Lexer::Word)
-        word(m_word);
-    m_word.clear();
+    const bool first = !m_optionSeen && m_section == Section::Header;
+    m_lineKind = first ? LineKind::Option : LineKind::Skipped;
+    if (first) {
+        m_optionSeen = true;
+        if (m_version == Version::Unknown)
+            m_version = Version::One;
+        if (m_version == Version::One && m_portsFromName != 1)
+            fail(m_line, portsMessage(m_portsFromName));
+    }
 }
 
 void Reader::endLine()
@@ -253,11 +355,8 @@ void Reader::endLine()
             || m_keyword == "[number of frequencies]")
             fail(m_line, "manca il valore di " + m_keyword);
     }
-    if (m_overfull)
-        fail(m_line, "attesi 3 numeri, trovati " + count(m_numbersOnLine));
-    m_pendingAtLineStart = m_pending;
-    m_completedOnLine = false;
-    m_numbersOnLine = 0;
+    if (const auto refusal = m_pointLines.endLine(m_line))
+        fail(refusal->line, "attesi 3 numeri, trovati " + count(refusal->found));
     m_lineKind = LineKind::Fresh;
     m_keyword.clear();
     m_keywordArguments = 0;
@@ -266,9 +365,22 @@ void Reader::endLine()
 
 void Reader::word(std::string_view text)
 {
+    // The usual word: a number on a line that the data have begun, whose checks are passed.
+    if (m_lineKind == LineKind::Data) {
+        number(text);
+        return;
+    }
     if (m_lineKind == LineKind::Skipped || m_section == Section::Information
         || m_section == Section::Noise)
         return;
+    if (m_section == Section::Ended) {
+        // Text after [End] is passed over; a number there is data that [End] would cut off.
+        if (looksLikeNumber(text))
+            fail(m_line,
+                quote(text) + " dopo [End] (riga " + count(m_endLine)
+                    + "): i dati finiscono a [End]");
+        return;
+    }
     if (m_lineKind == LineKind::Option) {
         optionWord(text);
         return;
@@ -321,21 +433,22 @@ void Reader::keyword(std::string_view text)
     case Section::Data:
     case Section::Noise:
         if (name == "[end]") {
-            m_endSeen = true;
-            m_done = true;
+            // Read on, to refuse any number that follows.
+            m_section = Section::Ended;
+            m_endLine = m_line;
         } else if (name == "[noise data]") {
             m_section = Section::Noise;
         }
         m_lineKind = LineKind::Skipped;
         return;
     case Section::Ended:
+        m_lineKind = LineKind::Skipped;
         return;
     case Section::Header:
         break;
     }
     m_lineKind = LineKind::Keyword;
     m_keyword = name;
-    m_keywordLine = m_line;
     m_keywordArguments = 0;
     if (name == "[begin information]") {
         m_section = Section::Information;
@@ -347,9 +460,9 @@ void Reader::keyword(std::string_view text)
         else if (!m_declaredPoints)
             fail(m_line, "manca [Number of Frequencies] prima di [Network Data]");
         m_section = Section::Data;
+        makeRoom();
     } else if (name == "[end]") {
-        m_endSeen = true;
-        m_done = true;
+        m_done = true; // no data: the file ends here
     }
 }
 
@@ -471,13 +584,15 @@ void Reader::optionWord(std::string_view text)
 
 std::optional<double> Reader::readNumber(std::string_view text)
 {
+    double value = 0;
+    if (plainNumber(text, value))
+        return value;
     std::string_view digits = text;
     bool negative = false;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
     }
-    double value = 0;
     std::from_chars_result result {};
     const bool hex = digits.size() > 2 && digits[0] == '0' && lower(digits[1]) == 'x';
     if (hex)
@@ -517,64 +632,146 @@ double Reader::frequencyMHz(double number) const
     return m_unitDivides ? number / m_unitScale : number * m_unitScale;
 }
 
-void Reader::number(std::string_view text)
+const char *Reader::unitName() const
 {
-    ++m_numbersOnLine;
+    if (m_unitDivides)
+        return m_unitScale == 1e6 ? "Hz" : "kHz";
+    return m_unitScale == 1 ? "MHz" : "GHz";
+}
+
+Reader::PointLines::Verdict Reader::PointLines::number(std::size_t line)
+{
+    ++m_onLine;
     if (m_overfull)
-        return; // only counted, for the message at the line's end
-    if (m_pending == 0 && m_completedOnLine) {
-        if (m_completedLine == m_line) {
+        return Verdict::Counted;
+    if (m_pending == 0 && m_completed) {
+        if (m_completed->line == line) {
             m_overfull = true;
-            return;
+            return Verdict::Counted;
         }
         // The point began on an earlier line that had too few numbers of its own.
-        fail(m_completedLine, "attesi 3 numeri, trovati " + count(m_completedBeforeLine));
-        return;
+        m_refusal = *m_completed;
+        return Verdict::Refused;
     }
-    const std::optional<double> read = readNumber(text);
-    if (!read)
+    return Verdict::Take;
+}
+
+bool Reader::PointLines::take(double value, std::size_t line)
+{
+    if (m_pending == 0) {
+        m_pointLine = line;
+        m_carried = 0;
+    }
+    m_numbers.at(m_pending++) = value;
+    if (m_pending < 3)
+        return false;
+    m_pending = 0;
+    m_completed = Refusal {m_pointLine, m_carried};
+    return true;
+}
+
+std::optional<Reader::PointLines::Refusal> Reader::PointLines::endLine(std::size_t line)
+{
+    if (m_overfull)
+        return Refusal {line, m_onLine};
+    m_carried = m_pending;
+    m_completed.reset();
+    m_onLine = 0;
+    return std::nullopt;
+}
+
+std::optional<Reader::PointLines::Refusal> Reader::PointLines::finish() const
+{
+    if (m_pending > 0)
+        return Refusal {m_pointLine, m_pending};
+    return std::nullopt;
+}
+
+void Reader::number(std::string_view text)
+{
+    switch (m_pointLines.number(m_line)) {
+    case PointLines::Verdict::Counted:
+        return; // for the message at the line's end
+    case PointLines::Verdict::Refused:
+        fail(m_pointLines.refusal().line,
+            "attesi 3 numeri, trovati " + count(m_pointLines.refusal().found));
         return;
-    pointNumber(*read, text);
+    case PointLines::Verdict::Take:
+        break;
+    }
+    double value = m_plainValue;
+    if (!m_plainRead && !plainNumber(text, value)) {
+        const std::optional<double> read = readNumber(text);
+        if (!read)
+            return;
+        value = *read;
+    }
+    pointNumber(value, text);
 }
 
 void Reader::pointNumber(double number, std::string_view text)
 {
-    if (m_pending == 0) {
-        m_pointLine = m_line;
-        m_pendingAtLineStart = 0;
-        const double f = frequencyMHz(number);
+    if (m_pointLines.pending() == 0) {
+        // The frequency: the checks here, the messages out of the way of the usual point.
+        m_frequencyMHz = frequencyMHz(number);
+        const bool first = m_file.points.empty();
+        const double previous = first ? 0.0 : m_file.points.back().frequencyMHz;
         if (number < 0) {
-            fail(m_line, "la frequenza " + quote(text) + " è negativa");
+            refuseFrequency(FrequencyFault::Negative, number, text);
             return;
         }
-        if (!m_file.points.empty() && !(f > m_file.points.back().frequencyMHz)) {
-            fail(m_line,
-                "la frequenza " + shortestText(number) + " non è maggiore della precedente, "
-                    + shortestText(m_previousFrequency) + " (riga " + count(m_previousLine)
-                    + "): le frequenze devono crescere");
+        if (!std::isfinite(m_frequencyMHz)) {
+            refuseFrequency(FrequencyFault::Overflow, number, text);
             return;
         }
-        if (m_declaredPoints && m_file.points.size() == *m_declaredPoints) {
-            fail(m_line,
-                "più punti dei " + count(*m_declaredPoints)
-                    + " dichiarati in [Number of Frequencies] alla riga "
-                    + count(m_declaredPointsLine));
+        if (!first && m_frequencyMHz < previous) {
+            refuseFrequency(FrequencyFault::Down, number, text);
             return;
         }
+        if (m_declaredPoints && m_pointsRead == *m_declaredPoints) {
+            refuseFrequency(FrequencyFault::Undeclared, number, text);
+            return;
+        }
+        m_repeated = !first && m_frequencyMHz == previous;
         m_previousFrequency = number;
         m_previousLine = m_line;
     }
-    m_numbers[m_pending++] = number;
-    if (m_pending < 3)
+    if (m_pointLines.take(number, m_line))
+        keepPoint();
+}
+
+void Reader::refuseFrequency(FrequencyFault fault, double number, std::string_view text)
+{
+    switch (fault) {
+    case FrequencyFault::Negative:
+        fail(m_line, "la frequenza " + quote(text) + " è negativa");
         return;
+    case FrequencyFault::Overflow:
+        fail(m_line,
+            "la frequenza " + quote(text) + " " + unitName()
+                + " è fuori dall'intervallo dei numeri calcolabili");
+        return;
+    case FrequencyFault::Down:
+        fail(m_line,
+            "la frequenza " + shortestText(number) + " è minore della precedente, "
+                + shortestText(m_previousFrequency) + " (riga " + count(m_previousLine)
+                + "): le frequenze non possono scendere");
+        return;
+    case FrequencyFault::Undeclared:
+        fail(m_line,
+            "più punti dei " + count(m_declaredPoints.value_or(0))
+                + " dichiarati in [Number of Frequencies] alla riga "
+                + count(m_declaredPointsLine));
+        return;
+    }
+}
 
-    m_pending = 0;
-    m_completedOnLine = true;
-    m_completedLine = m_pointLine;
-    m_completedBeforeLine = m_pendingAtLineStart;
-
-    const double a = m_numbers[1];
-    const double b = m_numbers[2];
+// The point just completed, as S; a repeated frequency replaces the point before.
+void Reader::keepPoint()
+{
+    const std::array<double, 3> &numbers = m_pointLines.numbers();
+    const double a = numbers[1];
+    const double b = numbers[2];
     const Z v = m_format == Format::RI ? Z(a, b)
         : m_format == Format::MA       ? polar(a, b)
                                        : polar(std::pow(10.0, a / 20.0), b);
@@ -589,10 +786,46 @@ void Reader::pointNumber(double number, std::string_view text)
         s = (1.0 - y) / (1.0 + y);
     }
     if (!std::isfinite(s.real()) || !std::isfinite(s.imag())) {
-        fail(m_pointLine, "il punto non dà un coefficiente di riflessione finito");
+        fail(m_pointLines.pointLine(), "il punto non dà un coefficiente di riflessione finito");
         return;
     }
-    m_file.points.push_back({frequencyMHz(m_numbers[0]), calc::fromStdComplex(s)});
+    ++m_pointsRead;
+    const Point point {m_frequencyMHz, calc::fromStdComplex(s)};
+    if (m_repeated) {
+        m_file.points.back() = point;
+        return;
+    }
+    if (m_file.points.size() == m_file.points.capacity())
+        makeRoom();
+    m_file.points.push_back(point);
+}
+
+// Room for the points the file will give, reserved ahead and touched only as points come: from
+// [Number of Frequencies], or from the bytes left at the density of the points read since the
+// last reservation. A file that keeps to its density never moves its points again, and memory
+// follows the points kept.
+void Reader::makeRoom()
+{
+    std::vector<Point> &points = m_file.points;
+    // No point takes fewer than 6 bytes ("1 0 0" and its line end).
+    const std::size_t most = m_length > 0 ? m_length / 6 + 2 : 0;
+    std::size_t wanted = 0;
+    if (m_declaredPoints && points.empty()) {
+        wanted = most > 0 ? std::min(*m_declaredPoints, most)
+                          : std::min<std::size_t>(*m_declaredPoints, 1 << 16);
+    } else if (points.size() < 1024 || m_length <= m_consumed || m_consumed <= m_roomBytes) {
+        wanted = std::max<std::size_t>(1024, points.size() * 2);
+    } else {
+        const double density = static_cast<double>(points.size() - m_roomPoints)
+            / static_cast<double>(m_consumed - m_roomBytes);
+        const double left = static_cast<double>(m_length - m_consumed);
+        const auto estimate = points.size() + static_cast<std::size_t>(density * left * 1.01) + 64;
+        wanted = std::max(std::min(estimate, most), points.size() + points.size() / 8);
+    }
+    m_roomPoints = points.size();
+    m_roomBytes = m_consumed;
+    if (wanted > points.capacity())
+        points.reserve(wanted);
 }
 
 ReadResult Reader::finish()
@@ -602,8 +835,11 @@ ReadResult Reader::finish()
     if (!m_failed && !m_done) {
         if (m_lexer == Lexer::Keyword)
             fail(m_line, "la parola chiave " + quote(m_word) + " non è chiusa da \"]\"");
-        else if (m_lexer == Lexer::Word)
-            endWord();
+        else if (m_lexer == Lexer::Word) {
+            m_lexer = Lexer::Between;
+            word(m_word);
+            m_word.clear();
+        }
         if (!m_failed && m_lineKind != LineKind::Fresh)
             endLine();
     }
@@ -611,17 +847,16 @@ ReadResult Reader::finish()
     const std::size_t lastLine = m_line > 1 ? m_line - 1 : 1;
     if (!m_failed && m_bytes == 0)
         fail(1, "il file è vuoto");
-    if (!m_failed && m_pending > 0)
-        fail(m_pointLine, "attesi 3 numeri, trovati " + count(m_pending));
+    if (const auto refusal = m_pointLines.finish(); !m_failed && refusal)
+        fail(refusal->line, "attesi 3 numeri, trovati " + count(refusal->found));
     if (!m_failed && m_version == Version::Two) {
-        if (m_section != Section::Data && m_section != Section::Noise)
+        // The data end at [End] or at the file's end: complete when they are the points declared.
+        if (m_section == Section::Header || m_section == Section::Information)
             fail(lastLine, "manca [Network Data]: il file non ha dati");
-        else if (!m_endSeen)
-            fail(lastLine, "manca [End] alla fine dei dati");
-        else if (m_declaredPoints && m_file.points.size() != *m_declaredPoints)
+        else if (m_declaredPoints && m_pointsRead != *m_declaredPoints)
             fail(m_declaredPointsLine,
                 "[Number of Frequencies] dichiara " + count(*m_declaredPoints)
-                    + " punti, il file ne ha " + count(m_file.points.size()));
+                    + " punti, il file ne ha " + count(m_pointsRead));
     }
     if (!m_failed && m_file.points.empty())
         fail(lastLine, "il file non contiene alcun punto");
@@ -631,9 +866,35 @@ ReadResult Reader::finish()
     return {std::move(m_file), {}};
 }
 
+std::string fileErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "il file non si può aprire: non esiste";
+    case EISDIR:
+        return "il file non si può aprire: è una cartella";
+    case ENOTDIR:
+        return "il file non si può aprire: una parte del percorso non è una cartella";
+    case EACCES:
+    case EPERM:
+        return "il file non si può aprire: permesso di lettura negato";
+    case ENAMETOOLONG:
+        return "il file non si può aprire: il nome è troppo lungo";
+    case ELOOP:
+        return "il file non si può aprire: troppi collegamenti simbolici nel percorso";
+    case EMFILE:
+    case ENFILE:
+        return "il file non si può aprire: troppi file aperti";
+    case EIO:
+        return "il file non si può leggere: errore del dispositivo";
+    default:
+        return "il file non si può leggere: errore di sistema " + std::to_string(error);
+    }
+}
+
 ReadResult parse(std::string_view name, std::string_view bytes)
 {
-    Reader reader {std::string(name)};
+    Reader reader {std::string(name), bytes.size()};
     reader.feed(bytes);
     return reader.finish();
 }
@@ -642,20 +903,25 @@ ReadResult readFile(const std::filesystem::path &path)
 {
     const std::string name = path.filename().string();
     const auto closer = [](std::FILE *file) { std::fclose(file); };
+    errno = 0;
     const std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(path.c_str(), "rb"), closer);
     if (!file)
-        return {std::nullopt, name + ": il file non si può aprire", true};
-    Reader reader {name};
+        return {std::nullopt, name + ": " + fileErrorText(errno), true};
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    Reader reader {name, error ? 0 : static_cast<std::size_t>(length)};
     std::vector<char> block(std::size_t {1} << 16);
     for (;;) {
+        errno = 0;
         const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
         if (got == 0)
             break;
         if (!reader.feed({block.data(), got}))
             break;
     }
+    // A folder opens, but its first read fails.
     if (std::ferror(file.get()) != 0)
-        return {std::nullopt, name + ": errore di lettura del file", true};
+        return {std::nullopt, name + ": " + fileErrorText(errno != 0 ? errno : EIO), true};
     return reader.finish();
 }
 

@@ -196,7 +196,7 @@ void RealPartsPanel::showParts(const calc::RealBuild &build)
     m_parts->setRowCount(static_cast<int>(build.parts.size()));
     int row = 0;
     for (const calc::RealPart &part : build.parts) {
-        const std::array<std::string, 4> cells {std::string(report::partCaption(part.role)),
+        const std::array<std::string, 4> cells {report::partCaption(build, part),
             report::partsListValue(part.ideal, part.kind), report::boughtText(part),
             report::errorText(part.errorPercent)};
         for (int column = 0; column < 4; ++column) {

@@ -2,8 +2,7 @@
 
 #include "input/fields.h"
 #include "input/leading_number.h"
-#include "input/messages.h"
-#include "touchstone/reader.h"
+#include "report/measured_design.h"
 #include "window/main_window.h"
 #include "window/result_display.h"
 
@@ -13,8 +12,8 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
-#include <cmath>
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace velunor::window {
@@ -82,41 +81,27 @@ void TouchstoneActions::load(MeasuredSide side)
     // f first, checked as Calcola checks it: a file read at no frequency would be for nothing.
     const FieldTextStore typed = m_window.fieldTexts();
     const std::string &fText = typed.at(input::index(Field::Frequency));
-    if (const input::FieldCheck check = input::CheckNumericField(fText);
-        check != input::FieldCheck::Accepted) {
-        ShowMessage(&m_window, fromStd(input::refusalMessage({Field::Frequency, check})));
+    if (const std::optional<std::string> refusal = report::frequencyRefusal(fText)) {
+        ShowMessage(&m_window, fromStd(*refusal));
         return;
     }
-    const double fMHz = input::ReadLeadingNumber(fText);
-    // f = 0, or an f beyond the range of a double, stops Calcola at its limit: say so now.
-    if (fMHz == 0 || !std::isfinite(fMHz)) {
-        const calc::Limit limit = fMHz == 0 ? calc::Limit::ZeroFrequency : calc::Limit::OutOfRange;
-        ShowMessage(&m_window, fromStd(std::string(input::limitMessage(limit))));
-        return;
-    }
-
     QString caption = QString::fromUtf8(row.text);
     caption.chop(1); // the dialog's title without the action's "…"
     const QString path = m_chooser(&m_window, caption);
     if (path.isEmpty())
         return;
-    touchstone::ReadResult read
-        = touchstone::readFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
-    if (!read.file) {
-        ShowMessage(&m_window, fromStd(read.message));
-        return;
-    }
-    auto file = std::make_shared<const touchstone::OnePort>(std::move(*read.file));
-    const touchstone::ImpedanceOrMessage z = touchstone::impedanceOrMessage(*file, fMHz);
-    if (!z.ok) {
-        ShowMessage(&m_window, fromStd(z.message));
+    report::MeasuredReading reading
+        = report::readMeasured(std::filesystem::path(QFile::encodeName(path).toStdString()),
+            input::ReadLeadingNumber(fText));
+    if (!reading.file || !reading.texts.ok) {
+        ShowMessage(&m_window, fromStd(reading.texts.message));
         return;
     }
     m_window.findChild<QLineEdit *>(QString::fromLatin1(row.reField))
-        ->setText(fromStd(touchstone::shortestText(z.impedance.re)));
+        ->setText(fromStd(reading.texts.re));
     m_window.findChild<QLineEdit *>(QString::fromLatin1(row.imField))
-        ->setText(fromStd(touchstone::shortestText(z.impedance.im)));
-    m_state.remember(side, std::move(file));
+        ->setText(fromStd(reading.texts.im));
+    m_state.remember(side, std::move(reading.file));
 }
 
 } // namespace velunor::window

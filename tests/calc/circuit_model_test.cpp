@@ -44,14 +44,14 @@ CircuitModel fiftyOhmsBothEnds()
 CircuitModel withSeries(ImpedanceAt part)
 {
     CircuitModel m = fiftyOhmsBothEnds();
-    m.series = std::move(part);
+    m.parts.push_back({Position::Series, std::move(part), "Z"});
     return m;
 }
 
 CircuitModel withShunt(ImpedanceAt part)
 {
     CircuitModel m = fiftyOhmsBothEnds();
-    m.shuntAtLoad = std::move(part);
+    m.parts.push_back({Position::Shunt, std::move(part), "Y"});
     return m;
 }
 

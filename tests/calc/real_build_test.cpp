@@ -263,7 +263,7 @@ TEST(Draws, ThePartsOfAKindWithoutToleranceStayAtTheirValues)
     const RealBuild build = realBuild(startExample(), o);
     const std::optional<ToleranceFigures> figures = drawBuilds(build, o);
     ASSERT_TRUE(figures);
-    EXPECT_EQ(figures->mostSensitive, PartRole::Inductor);
+    EXPECT_EQ(build.parts.at(figures->mostSensitive).role, PartRole::Inductor);
     double worst = std::numeric_limits<double>::infinity();
     for (const double factor : {0.9, 1.1}) {
         RealBuild moved = build;

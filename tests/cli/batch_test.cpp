@@ -105,11 +105,11 @@ const BatchCase batchCases[] = {
     {"refused_line_in_a_file_gives_one", {file(startLine + "\n"), file(refusedLine + "\n")}, "", 1,
         {startRow, refusedRow}, ""},
     {"missing_file_writes_nothing", {file(startLine + "\n"), missing}, "", 2, {},
-        "velunor-calc: %s: il file non esiste\n"},
+        "velunor-calc: %s: il file non si può aprire: non esiste\n"},
     {"missing_first_file", {missing, file(startLine + "\n")}, "", 2, {},
-        "velunor-calc: %s: il file non esiste\n"},
+        "velunor-calc: %s: il file non si può aprire: non esiste\n"},
     {"folder_writes_nothing", {file(startLine + "\n"), folder}, "", 2, {},
-        "velunor-calc: %s: è una cartella, non un file di progetti\n"},
+        "velunor-calc: %s: il file non si può aprire: è una cartella\n"},
 };
 
 class BatchFilesTest : public testing::TestWithParam<BatchCase>
@@ -169,7 +169,7 @@ TEST(BatchStandardInputTest, FolderAsStandardInputWritesNothing)
     const Outcome r = runFrom({"--batch"}, testing::TempDir());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "velunor-calc: standard input: è una cartella, non un file di progetti\n");
+    EXPECT_EQ(r.err, "velunor-calc: standard input: il file non si può aprire: è una cartella\n");
 }
 
 // A long input of every kind of line, from a fixed sequence: designs, refusals, limits, equal

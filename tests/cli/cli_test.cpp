@@ -91,7 +91,7 @@ const ArgumentCase argumentCases[] = {
         "velunor-calc: --json e --spice non si possono usare insieme\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
     {"batch_values_are_files", {"--batch", "50", "30", "100", "70", "1"}, 2, "", nullptr,
-        "velunor-calc: 50: il file non esiste\n"},
+        "velunor-calc: 50: il file non si può aprire: non esiste\n"},
     {"jobs_only_with_batch", {"--jobs", "2", "50", "30", "100", "70", "1"}, 2, "", nullptr,
         "velunor-calc: --jobs vale solo con --batch\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},
@@ -197,7 +197,7 @@ const ArgumentCase argumentCases[] = {
     // the message of any --load.
     {"build_with_a_missing_measured_load",
         {"--ql", "100", "--load", "no_such_load.s1p", "50", "30", "1"}, 2, "", nullptr,
-        "no_such_load.s1p: il file non si può aprire\n"},
+        "no_such_load.s1p: il file non si può aprire: non esiste\n"},
     {"build_option_without_value", {"50", "30", "100", "70", "1", "--ql"}, 2, "", nullptr,
         "velunor-calc: l'opzione --ql vuole un valore\n"
         "Prova \"velunor-calc --help\" per saperne di più.\n"},

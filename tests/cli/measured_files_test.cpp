@@ -22,6 +22,14 @@ std::string folder()
     return path;
 }
 
+// A folder with a Touchstone file's name, made once.
+std::string folderNamedAsAFile()
+{
+    const std::string path = folder() + "folder.s1p";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 // A file of the test's folder, written once.
 std::string file(const std::string &name, const std::string &bytes)
 {
@@ -75,8 +83,13 @@ const Case cases[] = {
     {"missing_file", {"--json", "--load", "@missing", "50", "0", "4"}, 2,
         "{\n  \"inputs\": {\n    \"re_zs\": \"50\",\n    \"im_zs\": \"0\",\n"
         "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"4\"\n  },\n"
-        "  \"message\": \"missing.s1p: il file non si può aprire\"\n}\n",
-        "missing.s1p: il file non si può aprire\n"},
+        "  \"message\": \"missing.s1p: il file non si può aprire: non esiste\"\n}\n",
+        "missing.s1p: il file non si può aprire: non esiste\n"},
+    // A folder, in the same words as --batch gives.
+    {"folder_as_load", {"--load", "@folder", "50", "0", "4"}, 2, "",
+        "folder.s1p: il file non si può aprire: è una cartella\n"},
+    {"folder_as_source", {"--source", "@folder", "50", "0", "4"}, 2, "",
+        "folder.s1p: il file non si può aprire: è una cartella\n"},
     {"malformed_file", {"--json", "--load", "@bad", "50", "0", "4"}, 1,
         "{\n  \"inputs\": {\n    \"re_zs\": \"50\",\n    \"im_zs\": \"0\",\n"
         "    \"re_zl\": \"\",\n    \"im_zl\": \"\",\n    \"f\": \"4\"\n  },\n"
@@ -150,6 +163,8 @@ TEST_P(MeasuredFiles, Run)
             argument = bad;
         else if (argument == "@missing")
             argument = folder() + "missing.s1p";
+        else if (argument == "@folder")
+            argument = folderNamedAsAFile();
         arguments.push_back(argument);
     }
     const Outcome r = run(arguments);

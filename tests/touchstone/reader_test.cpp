@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +95,32 @@ const Accepted acceptedFiles[] = {
         1, 50, 1, 1.0 / 3, 0},
     {"a name that does not say the ports", "misura.txt", "# MHz S RI\n1 0.1 0.2\n", 1, 50, 1, 0.1,
         0.2},
+    // Two segments of a sweep that meet at 2 MHz: the later point is kept (neither the earlier
+    // 0.3 + 0.4j nor the mean 0.4 + 0.5j).
+    {"a repeated frequency keeps the later point", "a.s1p",
+        "# MHz S RI\n1 0.1 0.2\n2 0.3 0.4\n2 0.5 0.6\n", 2, 50, 2, 0.5, 0.6},
+    {"a frequency repeated in Hz", "a.s1p",
+        "# Hz S RI\n1000000 0.1 0.2\n2000000 0.3 0.4\n2e6 0.5 0.6\n3000000 0.7 0.8\n", 3, 50, 3,
+        0.7, 0.8},
+    // [Number of Frequencies] counts the points as written, the repeated one too.
+    {"version 2.0, a repeated frequency counted as written", "a.ts",
+        "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 3\n[Network "
+        "Data]\n1 0.1 0.2\n2 0.3 0.4\n2 0.5 0.6\n[End]\n",
+        2, 50, 2, 0.5, 0.6},
+    {"version 2.0, a word of 300 letters after [End]", "a.ts",
+        "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network "
+        "Data]\n1 0.1 0.2\n[End]\n"
+            + std::string(300, 'x') + " notes\n",
+        1, 50, 1, 0.1, 0.2},
+    // As the format's published examples are shipped: complete data, no [End].
+    {"version 2.0 without [End]", "a.ts",
+        "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 2\n[Network "
+        "Data]\n1 0.1 0.2\n2 0.3 0.4\n",
+        2, 50, 2, 0.3, 0.4},
+    {"version 2.0 without [End] or a last line end", "a.ts",
+        "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network "
+        "Data]\n1 0.1 0.2",
+        1, 50, 1, 0.1, 0.2},
 };
 
 void expectPoints(const ReadResult &result, const Accepted &c)
@@ -164,11 +191,16 @@ const Refused refusedFiles[] = {
     {"not a finite number", "antenna.s1p", "# MHz S RI\n1 nan 0.2\n",
         "antenna.s1p: riga 2: «nan» non è un numero finito"},
     {"decreasing frequencies", "antenna.s1p", "# MHz S RI\n1 0.1 0.2\n\n0.5 0.1 0.2\n",
-        "antenna.s1p: riga 4: la frequenza 0.5 non è maggiore della precedente, 1 (riga 2): le "
-        "frequenze devono crescere"},
-    {"a repeated frequency", "antenna.s1p", "# MHz S RI\n1 0.1 0.2\n1 0.1 0.2\n",
-        "antenna.s1p: riga 3: la frequenza 1 non è maggiore della precedente, 1 (riga 2): le "
-        "frequenze devono crescere"},
+        "antenna.s1p: riga 4: la frequenza 0.5 è minore della precedente, 1 (riga 2): le "
+        "frequenze non possono scendere"},
+    {"a frequency that goes down after a repeated one", "antenna.s1p",
+        "# MHz S RI\n1 0.1 0.2\n2 0.1 0.2\n2 0.3 0.4\n1.5 0.1 0.2\n",
+        "antenna.s1p: riga 5: la frequenza 1.5 è minore della precedente, 2 (riga 4): le "
+        "frequenze non possono scendere"},
+    // 1e306 GHz is 1e309 MHz, beyond a double: never kept as infinity.
+    {"a frequency beyond a double once in MHz", "antenna.s1p", "# GHz S RI\n1 0 0\n1e306 0 0\n",
+        "antenna.s1p: riga 3: la frequenza «1e306» GHz è fuori dall'intervallo dei numeri "
+        "calcolabili"},
     {"a negative frequency", "antenna.s1p", "# MHz S RI\n-1 0.1 0.2\n",
         "antenna.s1p: riga 2: la frequenza «-1» è negativa"},
     {"a 2-port file by its name", "filtro.s2p", "! f\n# GHz S RI R 50\n1 0 0 1 0 1 0 0 0\n",
@@ -226,10 +258,27 @@ const Refused refusedFiles[] = {
         "a.ts: riga 3: manca [Number of Frequencies] prima di [Network Data]"},
     {"no [Number of Ports]", "a.ts", "[Version] 2.0\n[Network Data]\n1 0 0\n[End]\n",
         "a.ts: riga 2: manca [Number of Ports] prima di [Network Data]"},
-    {"no [End]", "a.ts",
-        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
+    {"no [End] and a point short of the count", "a.ts",
+        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 2\n[Network Data]\n1 0 "
         "0\n",
-        "a.ts: riga 5: manca [End] alla fine dei dati"},
+        "a.ts: riga 3: [Number of Frequencies] dichiara 2 punti, il file ne ha 1"},
+    {"no [End] and a point cut short", "a.ts",
+        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0\n",
+        "a.ts: riga 5: attesi 3 numeri, trovati 2"},
+    {"data after [End]", "a.ts",
+        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
+        "0\n[End]\n! more\n2 0 0\n",
+        "a.ts: riga 8: «2» dopo [End] (riga 6): i dati finiscono a [End]"},
+    {"a number of 300 digits after [End]", "a.ts",
+        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
+        "0\n[End]\n"
+            + std::string(300, '7') + "\n",
+        "a.ts: riga 7: un elemento più lungo di 256 caratteri: "
+        "«77777777777777777777777777777777…»"},
+    {"a number after [End] in the middle of text", "a.ts",
+        "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 "
+        "0\n[End]\nnote -.5\n",
+        "a.ts: riga 7: «-.5» dopo [End] (riga 6): i dati finiscono a [End]"},
     {"data before [Network Data]", "a.ts", "[Version] 2.0\n[Number of Ports] 1\n1 0 0\n",
         "a.ts: riga 3: «1» prima di [Network Data]: i dati cominciano dopo di essa"},
     {"an unclosed keyword", "a.ts", "[Version 2.0\n",
@@ -439,9 +488,74 @@ TEST_F(FileOnDisk, AMissingFileIsNamed)
 {
     const ReadResult result = readFile(path("missing.s1p"));
     EXPECT_FALSE(result.file);
+    EXPECT_TRUE(result.unreadable);
     EXPECT_EQ(result.message,
         "velunor-touchstone-" + std::to_string(::getpid())
-            + "-missing.s1p: il file non si può aprire");
+            + "-missing.s1p: il file non si può aprire: non esiste");
 }
+
+TEST_F(FileOnDisk, AFolderIsNamedAsOne)
+{
+    const auto p = path("folder.s1p");
+    std::filesystem::create_directory(p);
+    m_written.push_back(p);
+    const ReadResult result = readFile(p);
+    EXPECT_FALSE(result.file);
+    EXPECT_TRUE(result.unreadable);
+    EXPECT_EQ(result.message,
+        "velunor-touchstone-" + std::to_string(::getpid())
+            + "-folder.s1p: il file non si può aprire: è una cartella");
+}
+
+TEST(FileErrors, SayWhyTheFileCannotBeOpened)
+{
+    EXPECT_EQ(fileErrorText(ENOENT), "il file non si può aprire: non esiste");
+    EXPECT_EQ(fileErrorText(EISDIR), "il file non si può aprire: è una cartella");
+    EXPECT_EQ(fileErrorText(EACCES), "il file non si può aprire: permesso di lettura negato");
+    EXPECT_EQ(fileErrorText(EPERM), "il file non si può aprire: permesso di lettura negato");
+    EXPECT_EQ(fileErrorText(EIO), "il file non si può leggere: errore del dispositivo");
+}
+
+// A file of 1 to 3 MHz and a frequency just outside it: the message shows it outside, with as
+// many digits as that takes, never "3 MHz ... da 1 a 3 MHz".
+struct Outside
+{
+    double fMHz;
+    const char *message;
+};
+
+class OutsideTheRange : public ::testing::TestWithParam<Outside>
+{
+};
+
+TEST_P(OutsideTheRange, NeverContradictsItself)
+{
+    const ReadResult read = parse("antenna.s1p", "# MHz S RI\n1 0 0\n3 0 0\n");
+    ASSERT_TRUE(read.file);
+    const Outside &c = GetParam();
+    EXPECT_EQ(impedanceOrMessage(*read.file, c.fMHz).message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touchstone, OutsideTheRange,
+    ::testing::Values(Outside {3.000001,
+                          "antenna.s1p: la frequenza 3.000001 MHz è fuori dall'intervallo del "
+                          "file, da 1 a 3 MHz"},
+        Outside {0.9999999,
+            "antenna.s1p: la frequenza 0.9999999 MHz è fuori dall'intervallo del file, da 1 a 3 "
+            "MHz"},
+        Outside {3.0000000000001,
+            "antenna.s1p: la frequenza 3.0000000000001 MHz è fuori dall'intervallo del file, da 1 "
+            "a 3 MHz"},
+        // The next double above 3: only the shortest texts tell them apart.
+        Outside {std::nextafter(3.0, 4.0),
+            "antenna.s1p: la frequenza 3.0000000000000004 MHz è fuori dall'intervallo del file, "
+            "da 1 a 3 MHz"},
+        // Six digits suffice: the message as it always was, f in its own unit.
+        Outside {3.00001,
+            "antenna.s1p: la frequenza 3.00001 MHz è fuori dall'intervallo del file, da 1 a 3 "
+            "MHz"},
+        Outside {0.5,
+            "antenna.s1p: la frequenza 500 kHz è fuori dall'intervallo del file, da 1 a 3 "
+            "MHz"}));
 
 } // namespace

@@ -6,7 +6,8 @@ Usage: skrf_oracle.py VELUNOR_CALC WORK_DIR
 1. The one-port files that Debian's python3-scikit-rf ships (real measurements): the points,
    the range and the impedance at chosen frequencies, S interpolated by scikit-rf.
 2. Files written here for every unit x parameter x format, Touchstone 1.x and 2.0, with
-   comments, a byte order mark, CRLF and points split over lines. scikit-rf 0.15.4 reads S
+   comments, a byte order mark, CRLF and points split over lines; and a sweep of two segments
+   that meet at a repeated frequency, read by scikit-rf without the earlier point of the two. scikit-rf 0.15.4 reads S
    only: for Y and Z files it reads the same points written as S, and the Y or Z numbers are
    converted here, independently of the program.
 3. The design from a file equals the design from the same numbers typed.
@@ -241,6 +242,24 @@ for version in (1, 2):
                 if bounds:
                     check_impedances(name, ours, network, reference,
                                      chosen_frequencies(network, *bounds, rng))
+
+# 2b. Two segments of a sweep that meet at 3.75 MHz, the frequency written twice: the later
+# point is kept. The first segment's last point is written off the curve; scikit-rf reads the
+# file without it, and the two must agree everywhere, at the join too.
+segments = os.path.join(WORK, "segments.s1p")
+without_first = os.path.join(WORK, "segments-later-kept.s1p")
+first = [3.5 + 0.025 * i for i in range(11)]
+second = [3.75 + 0.025 * i for i in range(11)]
+s_first = [(antenna(f) - 50) / (antenna(f) + 50) for f in first]
+s_first[-1] = 0.9 * s_first[-1] + 0.05j  # the point the join drops
+s_second = [(antenna(f) - 50) / (antenna(f) + 50) for f in second]
+write_skrf_file(segments, first + second, s_first + s_second, 50.0)
+write_skrf_file(without_first, first[:-1] + second, s_first[:-1] + s_second, 50.0)
+network = skrf.Network(without_first)
+bounds = check_range("segments", segments, network)
+if bounds:
+    check_impedances("segments", segments, network, 50.0,
+                     [3.725, 3.74, 3.75, 3.76] + chosen_frequencies(network, *bounds, rng))
 
 # 3. The design from a file equals the design from the numbers typed.
 design_file = os.path.join(WORK, "v1-MHz-S-RI-plain.s1p")

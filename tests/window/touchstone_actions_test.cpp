@@ -1,17 +1,24 @@
 // Loading the load or the generator from a Touchstone file, as a user does: Ctrl+L or Ctrl+G,
 // a file chosen, the two fields filled; and the response window over the measured load.
 
+#include "report/design_report.h"
+#include "report/measured_design.h"
 #include "window/response_plot.h"
 #include "window/touchstone_actions.h"
 #include "window_driver.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <charconv>
 #include <fstream>
+#include <sstream>
+#include <variant>
 
 using namespace velunor::window;
 using namespace velunor::window::testing;
@@ -36,6 +43,73 @@ const QString malformedF = QString::fromUtf8(
     "razionali con il punto come separatore decimale, anche in forma esponenziale e senza spazi "
     "vuoti tra i caratteri. Ad es: 1.23 , 1E-5 , 5E3");
 
+// The points of a --sweep table, read back exactly (it writes the shortest texts).
+std::vector<velunor::calc::ResponsePoint> tablePoints(const std::string &table)
+{
+    std::vector<velunor::calc::ResponsePoint> points;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("#"))
+            continue;
+        const std::size_t tab = line.find('\t');
+        velunor::calc::ResponsePoint point;
+        std::from_chars(line.data(), line.data() + tab, point.frequencyMHz);
+        std::from_chars(line.data() + tab + 1, line.data() + line.size(), point.returnLossDb);
+        points.push_back(point);
+    }
+    return points;
+}
+
+bool samePoints(const std::vector<velunor::calc::ResponsePoint> &a,
+    const std::vector<velunor::calc::ResponsePoint> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].frequencyMHz != b[i].frequencyMHz || a[i].returnLossDb != b[i].returnLossDb)
+            return false;
+    return true;
+}
+
+// What a user sees of a snapshot: a hidden label's text is not seen (Calcola leaves the text of
+// the compensating element it hides).
+QMap<QString, QString> seen(QMap<QString, QString> fields)
+{
+    for (QString &value : fields)
+        if (value.endsWith(QLatin1String("|hidden")))
+            value = QStringLiteral("hidden");
+    return fields;
+}
+
+// Parts from the E12 series, as a user picks them in the panel "Componenti reali".
+void chooseE12()
+{
+    for (const char *name : {"SeriesC", "SeriesL"}) {
+        auto *combo = responseWindow()->findChild<QComboBox *>(name);
+        QVERIFY(combo);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("E12")));
+    }
+}
+
+// Every cell of the parts table, row by row.
+QStringList partsCells()
+{
+    auto *table = responseWindow()->findChild<QTableWidget *>("PartsTable");
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+    return cells;
+}
+
+void openResponse(MainWindow &window)
+{
+    QVERIFY(messagesDuring([&] {
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    }).isEmpty());
+    QVERIFY(responseWindow() && responseWindow()->isVisible());
+}
+
 } // namespace
 
 class TouchstoneActionsTest : public QObject
@@ -52,10 +126,13 @@ private slots:
     void fillsTheSideFromTheFile();
     void refusesAndChangesNothing_data();
     void refusesAndChangesNothing();
+    void refusesAFileThatCannotBeOpened();
     void cancelChangesNothing();
     void theDialogAsksForTouchstoneFiles();
     void calcolaDesignsAsFromTypedNumbers();
     void responseUsesTheMeasuredLoadWhileTheFieldsMatch();
+    void responseUsesAGeneratorLoadedFromAFile();
+    void aTypedDesignAfterAMeasuredOneIsTheTypedDesign();
 
 private:
     QString write(const char *name, const char *bytes);
@@ -222,6 +299,26 @@ void TouchstoneActionsTest::refusesAndChangesNothing()
     }
 }
 
+// The words of velunor-calc --load and --batch: the file's name and why it cannot be opened.
+void TouchstoneActionsTest::refusesAFileThatCannotBeOpened()
+{
+    type(*m_window, "Text5", "3.7");
+    const QMap<QString, QString> before = snapshot(*m_window);
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder.s1p"));
+    const QList<std::pair<QString, QString>> cases {
+        {m_dir.filePath(QStringLiteral("missing.s1p")),
+            QString::fromUtf8("missing.s1p: il file non si può aprire: non esiste")},
+        {m_dir.filePath(QStringLiteral("folder.s1p")),
+            QString::fromUtf8("folder.s1p: il file non si può aprire: è una cartella")},
+    };
+    for (const auto &[path, message] : cases) {
+        const QList<ShownMessage> messages = press(Qt::CTRL | Qt::Key_G, path);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, message);
+        QCOMPARE(snapshot(*m_window), before);
+    }
+}
+
 void TouchstoneActionsTest::cancelChangesNothing()
 {
     type(*m_window, "Text5", "3.7");
@@ -309,6 +406,84 @@ void TouchstoneActionsTest::responseUsesTheMeasuredLoadWhileTheFieldsMatch()
     type(*m_window, "Text5", "4");
     QVERIFY(pressCalcola(*m_window).isEmpty());
     QVERIFY(note->text().startsWith("Re(ZL) e Im(ZL) non sono più quelli di antenna.s1p"));
+}
+
+void TouchstoneActionsTest::responseUsesAGeneratorLoadedFromAFile()
+{
+    typeAll(*m_window, {"", "", "100", "70", "4"});
+    const QString path = write("amp.s1p", antenna);
+    QVERIFY(press(Qt::CTRL | Qt::Key_G, path).isEmpty());
+    QCOMPARE(field(*m_window, "Text1")->text(), QStringLiteral("30"));
+    QCOMPARE(field(*m_window, "Text2")->text(), QStringLiteral("40"));
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    openResponse(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    auto *note = responseWindow()->findChild<QLabel *>("ResponseNote");
+    QCOMPARE(note->text(), QString::fromUtf8("generatore misurato: amp.s1p, 3.5–4 MHz"));
+    // The curve is that of the file as the generator, point for point: the table velunor-calc
+    // --sweep --source amp.s1p 100 70 4 writes, over the file's range.
+    const velunor::report::MeasuredReading reading
+        = velunor::report::readMeasured(QFile::encodeName(path).toStdString(), 4);
+    QVERIFY(reading.file);
+    velunor::report::MeasuredTerminals terminals;
+    terminals.source = velunor::report::terminalOf("amp.s1p", reading.file, 4);
+    const velunor::report::TextOrReason table
+        = velunor::report::sweep({"30", "40", "100", "70", "4"}, terminals);
+    QVERIFY(std::holds_alternative<std::string>(table));
+    const auto expected = tablePoints(std::get<std::string>(table));
+    QCOMPARE(expected.front().frequencyMHz, 3.5);
+    QCOMPARE(expected.back().frequencyMHz, 4.0);
+    QVERIFY(samePoints(plot()->points(), expected));
+    // The same file as the load gives another curve: the side matters.
+    velunor::report::MeasuredTerminals asLoad;
+    asLoad.load = terminals.source;
+    const velunor::report::TextOrReason loadTable
+        = velunor::report::sweep({"30", "40", "30", "40", "4"}, asLoad);
+    QVERIFY(!samePoints(plot()->points(), tablePoints(std::get<std::string>(loadTable))));
+}
+
+void TouchstoneActionsTest::aTypedDesignAfterAMeasuredOneIsTheTypedDesign()
+{
+    typeAll(*m_window, {"50", "0", "", "", "3.7"});
+    QVERIFY(press(Qt::CTRL | Qt::Key_L, write("antenna.s1p", antenna)).isEmpty());
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    openResponse(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    chooseE12();
+    auto *note = responseWindow()->findChild<QLabel *>("ResponseNote");
+    QCOMPARE(note->text(), QString::fromUtf8("carico misurato: antenna.s1p, 3.5–4 MHz"));
+
+    // A new design typed over it, then Calcola: what a window that never saw the file shows.
+    const QStringList design {"50", "0", "100", "70", "1"};
+    typeAll(*m_window, design);
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    const QMap<QString, QString> fields = seen(snapshot(*m_window));
+    const std::vector<velunor::calc::ResponsePoint> points = plot()->points();
+    const std::vector<velunor::calc::ResponsePoint> build = plot()->secondPoints();
+    const QString summary = summaryText();
+    const QStringList parts = partsCells();
+    QVERIFY(!build.empty());
+    QCOMPARE(note->text(),
+        QString::fromUtf8("Re(ZL) e Im(ZL) non sono più quelli di antenna.s1p a f: la risposta "
+                          "usa il carico come resistenza e reattanza a f"));
+    QVERIFY(points.front().frequencyMHz <= 0.5);
+    QVERIFY(points.back().frequencyMHz >= 2);
+
+    m_window.reset();
+    m_window = openWindow();
+    typeAll(*m_window, design);
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    openResponse(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    chooseE12();
+    QCOMPARE(seen(snapshot(*m_window)), fields);
+    QCOMPARE(summaryText(), summary);
+    QCOMPARE(partsCells(), parts);
+    QVERIFY(samePoints(plot()->points(), points));
+    QVERIFY(samePoints(plot()->secondPoints(), build));
 }
 
 QTEST_MAIN(TouchstoneActionsTest)
