@@ -163,10 +163,10 @@ calc::BuildOptions RealPartsPanel::seriesOptions() const
             return std::nullopt;
         return calc::allSeries[box->currentIndex() - 1];
     };
-    calc::BuildOptions options;
-    options.seriesC = series(m_seriesC);
-    options.seriesL = series(m_seriesL);
-    return options;
+    calc::BuildOptions chosen;
+    chosen.seriesC = series(m_seriesC);
+    chosen.seriesL = series(m_seriesL);
+    return chosen;
 }
 
 std::optional<calc::BuildOptions> RealPartsPanel::options()

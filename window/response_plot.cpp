@@ -9,11 +9,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace velunor::window {
 
@@ -503,15 +505,19 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     // Grid: the minor frequencies faintly, the labelled ones and each dB step clearly.
     // Each set of lines in one call.
     const FrequencyTicks t = ticks();
+    // A vertical line at each tick from y0 to y1.
+    const auto verticals = [](const std::vector<FrequencyTick> &ticks, double y0, double y1,
+                               std::vector<QLineF> &into) {
+        std::ranges::transform(ticks, std::back_inserter(into),
+            [&](const FrequencyTick &tick) { return QLineF(tick.x, y0, tick.x, y1); });
+    };
     std::vector<QLineF> lines;
     lines.reserve(t.minor.size() + t.major.size() + 8);
-    for (const FrequencyTick &tick : t.minor)
-        lines.emplace_back(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
+    verticals(t.minor, area.top(), area.bottom(), lines);
     p.setPen(minorGridColour);
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
     lines.clear();
-    for (const FrequencyTick &tick : t.major)
-        lines.emplace_back(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
+    verticals(t.major, area.top(), area.bottom(), lines);
     // A label every 10 dB, or every 20 dB where the plot is too low for one every 10.
     const int dBStep = area.height() * 10 / m_topDb >= 1.5 * lineHeight ? 10 : 20;
     const int topDb = static_cast<int>(m_topDb);
@@ -522,12 +528,8 @@ void ResponsePlot::paintEvent(QPaintEvent *)
 
     // Ticks and their labels.
     lines.clear();
-    for (const FrequencyTick &tick : t.minor)
-        lines.emplace_back(
-            QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength / 2));
-    for (const FrequencyTick &tick : t.major)
-        lines.emplace_back(
-            QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength));
+    verticals(t.minor, area.bottom(), area.bottom() + tickLength / 2, lines);
+    verticals(t.major, area.bottom(), area.bottom() + tickLength, lines);
     for (int dB = 0; dB <= topDb; dB += dBStep)
         lines.emplace_back(
             QPointF(area.left() - tickLength, yAt(dB)), QPointF(area.left(), yAt(dB)));
@@ -641,8 +643,9 @@ void ResponsePlot::paintEvent(QPaintEvent *)
             const QRectF box(left ? area.left() + gap : area.right() - gap - w, y, w, lineHeight);
             p.fillRect(box, QColor(255, 255, 255, 220));
             p.setPen(Qt::black);
-            p.drawText(box, Qt::AlignVCenter | (left ? Qt::AlignLeft : Qt::AlignRight),
-                metrics.elidedText(text, Qt::ElideRight, w));
+            const Qt::Alignment side = left ? Qt::AlignLeft : Qt::AlignRight;
+            p.drawText(box, metrics.elidedText(text, Qt::ElideRight, w),
+                QTextOption(side | Qt::AlignVCenter));
             y += lineHeight;
         }
     }

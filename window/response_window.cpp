@@ -609,11 +609,12 @@ void ResponseWindow::keepTextsWhole()
     // Each runs the window's width inside its margins, laid out or not yet.
     const QMargins margins = layout()->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right();
-    int extra = 0;
-    for (const QLabel *text : {m_summary, m_note})
-        if (text->isVisibleTo(this) && textWidth > 0)
-            extra
-                += std::max(0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+    const auto extraOf = [&](const QLabel *text) {
+        if (!text->isVisibleTo(this) || textWidth <= 0)
+            return 0;
+        return std::max(0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+    };
+    const int extra = extraOf(m_summary) + extraOf(m_note);
     const int needed = layout()->minimumSize().height() + extra;
     if (minimumHeight() != needed)
         setMinimumHeight(needed);

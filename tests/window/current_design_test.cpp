@@ -264,12 +264,12 @@ void CurrentDesignTest::measuredLoadGoneAfterReset()
 {
     // S = 0.2 at 3.7 MHz against 50 Ω: ZL = 75 Ω there.
     QTemporaryDir dir;
-    const QString path = dir.filePath("antenna.s1p");
+    QString path = dir.filePath("antenna.s1p");
     std::ofstream(path.toStdString())
         << "# MHz S RI R 50\n3.5 0 0\n3.7 0.2 0\n3.8 0.1 0\n4.0 0 0.5\n";
     type(*m_window, "Text5", "3.7");
     m_window->touchstoneActions().setFileChooser(
-        [path](QWidget *, const QString &) { return path; });
+        [&path](QWidget *, const QString &) { return path; });
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QVERIFY(messagesDuring([&] {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
 
 using namespace velunor;
 using namespace velunor::window;
@@ -355,8 +356,7 @@ void DrawingTest::minorTicksSplitEachStep()
     }
     std::vector<double> all;
     for (const auto *ticks : {&t.major, &t.minor})
-        for (const FrequencyTick &tick : *ticks)
-            all.push_back(tick.mhz);
+        std::ranges::transform(*ticks, std::back_inserter(all), &FrequencyTick::mhz);
     std::ranges::sort(all);
     if (high / low < 10) {
         // Even steps of 1, 2 or 5 times a power of ten; the minor ticks at a fifth of a step of
