@@ -631,22 +631,28 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         }
     }
 
-    // Where a curve's peak lies outside the view: a line at the side it lies to, under the
-    // legend.
+    // Where a curve's peak lies outside the view: in the margin above the plot, on the side it
+    // lies to of f's label, over no curve; the notes of one side on one line.
     {
-        double y = area.top() + gap
-            + static_cast<double>(m_curves.size() > 1 ? m_curves.size() : 0) * lineHeight + gap;
-        for (const QString &note : outOfViewNotes()) {
-            const bool left = note.endsWith(QStringLiteral("←"));
-            const QString text = left ? QStringLiteral("← ") + note.chopped(2) : note;
-            const double w = std::min(metrics.horizontalAdvance(text) + 2, area.width() - 2 * gap);
-            const QRectF box(left ? area.left() + gap : area.right() - gap - w, y, w, lineHeight);
-            p.fillRect(box, QColor(255, 255, 255, 220));
-            p.setPen(Qt::black);
-            const Qt::Alignment side = left ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(box, metrics.elidedText(text, Qt::ElideRight, w),
-                QTextOption(side | Qt::AlignVCenter));
-            y += lineHeight;
+        QStringList toLeft;
+        QStringList toRight;
+        for (const QString &note : outOfViewNotes())
+            (note.endsWith(QStringLiteral("←")) ? toLeft : toRight) << note.chopped(2);
+        p.setPen(Qt::black);
+        if (!toRight.isEmpty()) {
+            const double from = std::max(area.left(), textLeft + designWidth + 2 * gap);
+            const QRectF box(from, gap, std::max(0.0, width() - gap - from), lineHeight);
+            p.drawText(box,
+                metrics.elidedText(toRight.join(QStringLiteral("; ")) + QStringLiteral(" →"),
+                    Qt::ElideLeft, box.width()),
+                QTextOption(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        if (!toLeft.isEmpty()) {
+            const QRectF box(gap, gap, std::max(0.0, textLeft - 3 * gap), lineHeight);
+            p.drawText(box,
+                metrics.elidedText(QStringLiteral("← ") + toLeft.join(QStringLiteral("; ")),
+                    Qt::ElideRight, box.width()),
+                QTextOption(Qt::AlignLeft | Qt::AlignVCenter));
         }
     }
 

@@ -95,8 +95,8 @@ public:
     /// The read-out for a pointer at x: "f = … MHz, RL = … dB" from the first curve.
     QString readoutAt(double x) const;
     /// For each curve whose highest return loss lies outside the view, where it is: "Componenti
-    /// reali: picco di 23.41 dB a 14.35 MHz, fuori vista →". Drawn in the plot at the side it
-    /// lies to.
+    /// reali: picco di 23.41 dB a 14.35 MHz, fuori vista →". Drawn in the margin above the
+    /// plot, on the side it lies to.
     QStringList outOfViewNotes() const;
 
     QSize sizeHint() const override;

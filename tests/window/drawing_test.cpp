@@ -274,11 +274,11 @@ void DrawingTest::peakOutsideTheViewIsSaid()
     const QImage image = p.grab().toImage();
     int dark = 0;
     const QRectF area = p.plotArea();
-    // The note's row, right under the legend, at the right: dark text on the band-free ground.
-    const int row = static_cast<int>(area.top() + 6 + 2 * QFontMetricsF(p.font()).height() + 6);
-    for (int y = row; y < row + QFontMetricsF(p.font()).height(); ++y)
-        for (int x = static_cast<int>(area.right() - 120); x < static_cast<int>(area.right() - 6);
-             ++x)
+    // The note's row, the margin above the plot, at the right: dark text on the window's white.
+    const int row
+        = static_cast<int>(area.top()) - static_cast<int>(QFontMetricsF(p.font()).height()) - 6;
+    for (int y = row; y < static_cast<int>(area.top()) - 2; ++y)
+        for (int x = static_cast<int>(area.right() - 120); x < static_cast<int>(area.right()); ++x)
             dark += qGray(image.pixel(x, y)) < 100;
     QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
     // The whole range in view: nothing to say.
