@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
         QWidget w;
         auto *layout = new QVBoxLayout(&w);
         layout->addWidget(new QLabel(QStringLiteral("Risposta in frequenza"), &w));
-        w.resize(900, 800);
+        w.resize(900, 660);
         w.show();
         (void)w.grab(); // every visible part painted
     };
@@ -183,7 +183,7 @@ int main(int argc, char *argv[])
     const Figures label = figuresOf(labelOpens);
     std::printf("opening in process, to every part painted: the response window (start example): "
                 "median %.0f us; (small loop): "
-                "median %.0f us; a 900x800 window with one label: median %.0f us; ratio %.2f and "
+                "median %.0f us; a 900x660 window with one label: median %.0f us; ratio %.2f and "
                 "%.2f (%d alternating opens)\n",
         response.median, narrow.median, label.median, response.median / label.median,
         narrow.median / label.median, opens);
