@@ -65,8 +65,9 @@ Squares squaresAt(const CircuitModel &model, double fxMHz)
 }
 
 // The edge of one band on one side of f: the last frequency inside (RL ≥ level) found, or
-// nothing where the band reaches past the walk. The walk brackets it, the edge search of the
-// ideal circuit closes in on it.
+// nothing where the band reaches past the walk. The walk brackets it, stepping to every knot of
+// the model on its way as well as to each grid point, so that it never steps over a point of a
+// measured file below the level; the edge search of the ideal circuit closes in on it.
 std::optional<double> edgeOf(
     const CircuitModel &model, double f, const BandLevel &level, int direction, double limitMHz)
 {
@@ -75,6 +76,17 @@ std::optional<double> edgeOf(
     double in = f;
     Squares atBefore = reflection(f);
     Squares atIn = atBefore;
+    // The knots past f, in the walk's order: from `knot` on, up or down.
+    const std::vector<double> &knots = model.knotsMHz;
+    std::ptrdiff_t knot = direction > 0
+        ? std::upper_bound(knots.begin(), knots.end(), f) - knots.begin()
+        : std::lower_bound(knots.begin(), knots.end(), f) - knots.begin() - 1;
+    const auto knotBefore = [&](double out) {
+        if (knot < 0 || knot >= std::ssize(knots))
+            return false;
+        const double k = knots[static_cast<std::size_t>(knot)];
+        return direction > 0 ? k < out : k > out;
+    };
     for (int step = 1; step <= octaveLimit * stepsPerOctave; ++step) {
         double out = f * std::exp2(direction * static_cast<double>(step) / stepsPerOctave);
         const bool pastLimit = direction > 0 ? out >= limitMHz : out <= limitMHz;
@@ -82,6 +94,17 @@ std::optional<double> edgeOf(
             out = limitMHz;
         if (!(out > 0) || !std::isfinite(out))
             return std::nullopt;
+        for (; knotBefore(out); knot += direction) {
+            const double k = knots[static_cast<std::size_t>(knot)];
+            const Squares atKnot = reflection(k);
+            if (!inside(atKnot, level.gammaSquared))
+                return searchEdge(
+                    EdgeSearch(level, before, atBefore, in, atIn, k, atKnot), reflection);
+            before = in;
+            atBefore = atIn;
+            in = k;
+            atIn = atKnot;
+        }
         const Squares atOut = reflection(out);
         if (!inside(atOut, level.gammaSquared))
             return searchEdge(
@@ -326,40 +349,20 @@ Response analyseModel(const CircuitModel &model, double designMHz)
     }
     if (response.returnLossAtDesignDb >= 20)
         response.band20dB = Band {edge(1, -1), edge(1, +1)};
+    // Half the power reflected: |Γ|² = 1/2, |Γ|/√(1 − |Γ|²) = 1.
+    constexpr BandLevel halfPower {0.5, 1.0};
+    if (inside(squaresAt(model, f), halfPower.gammaSquared)) {
+        const auto halfPowerEdge = [&](int direction) {
+            return edgeOf(
+                model, f, halfPower, direction, direction > 0 ? model.highestMHz : model.lowestMHz);
+        };
+        response.band3dB = Band {halfPowerEdge(-1), halfPowerEdge(+1)};
+    }
     response.range.lowMHz = std::max(
         model.lowestMHz, octavesFrom(f, -octavesShown(f, band10.lowMHz, has10, -1, octaveLimit)));
     response.range.highMHz = std::min(
         model.highestMHz, octavesFrom(f, octavesShown(f, band10.highMHz, has10, +1, octaveLimit)));
     return response;
-}
-
-std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb)
-{
-    const double f = designMHz;
-    if (!(std::isfinite(f) && f > 0 && f >= model.lowestMHz && f <= model.highestMHz)
-        || !(returnLossDb(model, f) >= levelDb))
-        return std::nullopt;
-    const double gammaSquared = std::pow(10.0, -levelDb / 10);
-    const BandLevel level {gammaSquared, std::sqrt(gammaSquared / (1 - gammaSquared))};
-    return Band {edgeOf(model, f, level, -1, model.lowestMHz),
-        edgeOf(model, f, level, +1, model.highestMHz)};
-}
-
-std::vector<ResponsePoint> sweepModel(const CircuitModel &model, SweepRange range, int points)
-{
-    std::vector<ResponsePoint> sweep;
-    if (points < 1 || !(range.lowMHz > 0) || !(range.highMHz >= range.lowMHz)
-        || !std::isfinite(range.highMHz))
-        return sweep;
-    sweep.reserve(static_cast<std::size_t>(points));
-    const double ratio = range.highMHz / range.lowMHz;
-    for (int i = 0; i < points; ++i) {
-        const double fx = i == 0 ? range.lowMHz
-            : i == points - 1    ? range.highMHz
-                                 : range.lowMHz * std::pow(ratio, double(i) / (points - 1));
-        sweep.push_back({fx, returnLossDb(model, fx)});
-    }
-    return sweep;
 }
 
 } // namespace velunor::calc

@@ -40,6 +40,10 @@ struct CircuitModel
     /// Where the model is known, MHz (a measured load's range): the analysis keeps within it.
     double lowestMHz = 0;
     double highestMHz = std::numeric_limits<double>::infinity();
+    /// The frequencies where a part is known only by its points, MHz, increasing (a measured
+    /// file's): between them it is interpolated, so the curve may turn at any of them. The band
+    /// walk and the sampling look at each one.
+    std::vector<double> knotsMHz;
 };
 
 /// A capacitor of pF with quality factor q (> 0): the reactance −10⁶/(2·PI·fx·pF) and a series
@@ -117,21 +121,13 @@ double returnLossWithParts(const CircuitModel &model, TerminalImpedances termina
 /// of capacitorPart(value, q) or inductorPart(value, q) at fx, without making the function.
 Complex partImpedance(ElementKind kind, double value, double q, double fxMHz);
 
-/// The return loss at f and the 10 dB and 20 dB bands of any model, found as for the ideal
-/// circuit: a walk out from f in steps of 1/16 octave, up to 10 octaves and never past the
-/// model's range, then the ideal circuit's edge search (calc/edge_search.h) between the last
+/// The return loss at f and the 10 dB, 20 dB and half-power (3 dB) bands of any model, found as
+/// for the ideal circuit: a walk out from f in steps of 1/16 octave, and to every knot of the
+/// model on its way, up to 10 octaves and never past the model's range, then the ideal circuit's edge search (calc/edge_search.h) between the last
 /// step inside and the first outside, to a relative 1e-6. An edge is absent where the band reaches
 /// past the walk. The range is f/2 to 2f widened by octaves to take in the 10 dB band, clipped to
 /// the model's range. A design frequency that is not above zero, or outside the model's range,
 /// gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
-
-/// The band around designMHz where the return loss stays at or above levelDb, each edge found as
-/// analyseModel finds the 10 dB band's; absent where RL at f is below the level.
-std::optional<Band> bandAround(const CircuitModel &model, double designMHz, double levelDb);
-
-/// The return loss at `points` frequencies spaced evenly on a log scale over range, as
-/// sweepResponse; empty for points < 1 or a range that is not 0 < low <= high.
-std::vector<ResponsePoint> sweepModel(const CircuitModel &model, SweepRange range, int points);
 
 } // namespace velunor::calc

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -149,8 +151,8 @@ inline void EdgeSearch::plan()
     const double quadratic = a
         + ((c - a) * fa * fb * (fa - fb) - (b - a) * fa * fc * (fa - fc))
             / ((fa - fb) * (fa - fc) * (fb - fc));
-    const double chord = a + (b - a) * (fa / (fa - fb));
-    double x = quadratic > low && quadratic < high ? quadratic : chord;
+    // The chord's division only where it is taken.
+    double x = quadratic > low && quadratic < high ? quadratic : a + (b - a) * (fa / (fa - fb));
     const double margin = 0.5 * m_tolerance;
     x = x > low + margin ? x : low + margin; // also where x is NaN
     x = x < high - margin ? x : high - margin;
@@ -193,10 +195,14 @@ void searchEdgesTogether(
     }
 }
 
-/// f·2^octaves, exactly: the ends of the walks out from f lie whole octaves away.
+/// f·2^octaves, exactly: the ends of the walks out from f lie whole octaves away. Within the
+/// exponents of a double, one product by the power of two, rounded as ldexp rounds (a
+/// subnormal or infinite result too), without a call.
 inline double octavesFrom(double f, int octaves)
 {
-    return std::ldexp(f, octaves);
+    if (octaves < -1022 || octaves > 1023) [[unlikely]]
+        return std::ldexp(f, octaves);
+    return f * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + octaves) << 52);
 }
 
 /// How many octaves from f, at most limit, a range shows on one side: one where there is no

@@ -1,5 +1,6 @@
 #include "calc/network_figures.h"
 
+#include "calc/adaptive_sweep.h"
 #include "calc/circuit_model.h"
 
 namespace velunor::calc {
@@ -16,11 +17,12 @@ NetworkFigures figuresOf(const CircuitModel &model, double designMHz, int parts)
     NetworkFigures figures;
     figures.parts = parts;
     figures.returnLossDb = returnLossDb(model, designMHz);
-    figures.band3dB = bandAround(model, designMHz, 3);
-    figures.band10dB = bandAround(model, designMHz, 10);
-    figures.band20dB = bandAround(model, designMHz, 20);
-    if (const auto width = widthOf(figures.band3dB); width && *width > 0)
-        figures.loadedQ = designMHz / *width;
+    // The bands and the loaded Q exactly as the seed's design states them.
+    const Response response = refinedModelResponse(model, designMHz);
+    figures.band3dB = response.band3dB;
+    figures.band10dB = response.band10dB;
+    figures.band20dB = response.band20dB;
+    figures.loadedQ = loadedQ(designMHz, response);
     for (int n = 2; n <= 5; ++n)
         figures.harmonics.at(static_cast<std::size_t>(n - 2))
             = {n, operatingPoint(model, n * designMHz).gainDb};

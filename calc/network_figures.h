@@ -20,10 +20,10 @@ struct HarmonicGain
 struct NetworkFigures
 {
     double returnLossDb = 0; ///< at f, +infinity for a perfect match
-    std::optional<Band> band3dB; ///< absent where RL at f is below the level
+    std::optional<Band> band3dB; ///< the half-power band; absent where RL at f is below it
     std::optional<Band> band10dB;
     std::optional<Band> band20dB;
-    /// f over the 3 dB bandwidth; absent where the 3 dB band has no edge on a side.
+    /// f over the half-power (3 dB) bandwidth; absent where that band has no edge on a side.
     std::optional<double> loadedQ;
     std::array<HarmonicGain, 4> harmonics {}; ///< at 2f, 3f, 4f and 5f
     int parts = 0; ///< the number of elements

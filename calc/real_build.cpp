@@ -179,6 +179,7 @@ CircuitModel modelOf(const RealBuild &build)
     model.load = build.load ? build.load : terminalPart(build.ZL, build.frequencyMHz);
     model.lowestMHz = build.lowestMHz;
     model.highestMHz = build.highestMHz;
+    model.knotsMHz = build.knotsMHz;
     model.parts = build.ladder;
     for (const RealPart &part : build.parts)
         place(model, part, part.value, qualityOf(build, part.kind));

@@ -77,6 +77,8 @@ struct RealBuild
     /// Where the build's model is known, MHz: the range a measured generator or load covers.
     double lowestMHz = 0;
     double highestMHz = std::numeric_limits<double>::infinity();
+    /// The frequencies of the measured generator's and load's files, MHz, increasing.
+    std::vector<double> knotsMHz;
 };
 
 /// Takes each part of the built circuit (a wire stays a wire) to the nearest value of its

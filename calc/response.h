@@ -64,6 +64,11 @@ struct Response
     SweepRange range;
     std::optional<Band> band10dB; ///< absent where RL at f is below 10 dB
     std::optional<Band> band20dB; ///< absent where RL at f is below 20 dB
+    /// The half-power band, RL ≥ 10·log10(2) ≈ 3.01 dB (half the power reflected): the band the
+    /// loaded Q is read from. Found by the analysis of a circuit model (analyseModel); the
+    /// ideal circuit's own fast analysis (analyseResponse) leaves it absent. Absent where RL at
+    /// f is below the level.
+    std::optional<Band> band3dB;
 };
 
 /// The analysis of a built circuit: RL at f and the 10 dB and 20 dB bands, each edge to four

@@ -70,9 +70,15 @@ const SeriesRow &rowOf(Series series)
 // 4.7e-9 is the same double however it is reached; nothing beyond the range of a double.
 std::optional<double> decimalValue(int digits, int exponent)
 {
-    const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+    // Two ints and the "e": at most 11 + 1 + 11 characters.
+    std::array<char, 32> text {};
+    char *const last = text.data() + text.size();
+    const auto [digitsEnd, digitsError] = std::to_chars(text.data(), last - 12, digits);
+    if (digitsError != std::errc())
+        return std::nullopt;
+    *digitsEnd = 'e';
+    char *const end = std::to_chars(digitsEnd + 1, last, exponent).ptr;
     double value = 0;
-    const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || !(value > 0) || !std::isfinite(value))
         return std::nullopt;
@@ -154,6 +160,73 @@ double errorPercent(double ideal, double standard)
     return (standard - ideal) / ideal * 100;
 }
 
+namespace {
+
+// Values whose three decades of candidates are all normal doubles: there the candidates
+// digits · 10^exponent rise strictly from one to the next, so the nearest lies beside the value.
+bool withinOrderlyRange(double value)
+{
+    return value >= 1e-290 && value <= 1e290;
+}
+
+// The three decades of candidates around a value, from the lowest up, as the search reads them:
+// the candidate i is digits[i % n] · scale[i / n].
+struct Candidates
+{
+    std::span<const int> digits;
+    int firstExponent = 0;
+    std::array<double, 3> scale {};
+
+    Candidates(const SeriesRow &row, int decade)
+        : digits(row.digits)
+        , firstExponent(decade - 1 - (row.digitCount - 1))
+    {
+        for (int k = 0; k < 3; ++k)
+            scale.at(std::size_t(k)) = std::pow(10.0, firstExponent + k);
+    }
+
+    std::size_t size() const { return 3 * digits.size(); }
+    double at(std::size_t i) const
+    {
+        return digits[i % digits.size()] * scale.at(i / digits.size());
+    }
+    int exponentAt(std::size_t i) const
+    {
+        return firstExponent + static_cast<int>(i / digits.size());
+    }
+};
+
+// The candidate nearest to value on a log scale, the lower of two equally near: as the plain
+// search over all three decades finds it, in a logarithmic number of steps. Along the rising
+// candidates the farness falls strictly up to the value and rises strictly after it, so the
+// nearest is the last one not above the value or the first one above it.
+StandardValue nearestCandidate(const Candidates &candidates, double value)
+{
+    std::size_t low = 0;
+    std::size_t high = candidates.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (candidates.at(middle) > value)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    std::size_t nearest = low;
+    if (low == candidates.size()
+        || (low > 0
+            && !(farness(candidates.at(low), value) < farness(candidates.at(low - 1), value))))
+        nearest = low - 1;
+    return {
+        candidates.digits[nearest % candidates.digits.size()], candidates.exponentAt(nearest), 0};
+}
+
+int decadeOf(double value)
+{
+    return static_cast<int>(std::floor(std::log10(value)));
+}
+
+} // namespace
+
 std::optional<StandardValue> nearestStandard(double value, Series series)
 {
     if (!(value > 0) || !std::isfinite(value))
@@ -161,27 +234,33 @@ std::optional<StandardValue> nearestStandard(double value, Series series)
     const SeriesRow &row = rowOf(series);
     // The decade of the value, and one on either side, so that rounding in log10 and the values
     // next to a decade's edge (9.1 and 10 of E24 around 9.5) are always among the candidates.
-    const int decade = static_cast<int>(std::floor(std::log10(value)));
-    bool found = false;
-    double best = 0;
+    const int decade = decadeOf(value);
     StandardValue nearest;
-    for (int d = decade - 1; d <= decade + 1; ++d) {
-        const int exponent = d - (row.digitCount - 1);
-        const double scale = std::pow(10.0, exponent);
-        for (const int digits : row.digits) {
-            const double candidate = digits * scale;
-            if (!(candidate > 0) || !std::isfinite(candidate))
-                continue;
-            const double far = farness(candidate, value);
-            if (!found || far < best) {
-                found = true;
-                best = far;
-                nearest = {digits, exponent, 0};
+    if (withinOrderlyRange(value)) {
+        nearest = nearestCandidate(Candidates(row, decade), value);
+    } else {
+        // Near the ends of the doubles a candidate may be zero, subnormal or infinite: each is
+        // looked at in turn.
+        bool found = false;
+        double best = 0;
+        for (int d = decade - 1; d <= decade + 1; ++d) {
+            const int exponent = d - (row.digitCount - 1);
+            const double scale = std::pow(10.0, exponent);
+            for (const int digits : row.digits) {
+                const double candidate = digits * scale;
+                if (!(candidate > 0) || !std::isfinite(candidate))
+                    continue;
+                const double far = farness(candidate, value);
+                if (!found || far < best) {
+                    found = true;
+                    best = far;
+                    nearest = {digits, exponent, 0};
+                }
             }
         }
+        if (!found)
+            return std::nullopt;
     }
-    if (!found)
-        return std::nullopt;
     const std::optional<double> exact = decimalValue(nearest.digits, nearest.exponent);
     if (!exact)
         return std::nullopt;
@@ -196,17 +275,41 @@ std::optional<StandardPair> bestPair(double value, Series series)
         return std::nullopt;
     const SeriesRow &row = rowOf(series);
     // The larger part lies between half the value and the value: every standard value there,
-    // each with the standard value nearest to what is left.
-    const int decade = static_cast<int>(std::floor(std::log10(value)));
+    // each with the standard value nearest to what is left, the first of equally near sums kept.
+    const int decade = decadeOf(value);
     std::optional<StandardPair> best;
     double bestFar = 0;
+    // Away from the ends of the doubles, a candidate's sum is first judged from the product
+    // digits · 10^exponent, a few units in the last place from the decimal's own double: only a
+    // sum that may come as near as the best so far is made exactly.
+    const bool orderly = withinOrderlyRange(value);
+    constexpr double slack = 1e-9;
     for (int d = decade - 1; d <= decade; ++d) {
         const int exponent = d - (row.digitCount - 1);
+        const double scale = std::pow(10.0, exponent);
         for (const int digits : row.digits) {
+            if (orderly) {
+                const double roughly = digits * scale;
+                if (roughly < value / 2 * (1 - slack))
+                    continue;
+                if (roughly > value * (1 + slack))
+                    break;
+            }
             const std::optional<double> larger = decimalValue(digits, exponent);
             if (!larger || *larger < value / 2 || *larger > value)
                 continue;
-            const std::optional<StandardValue> smaller = nearestStandard(value - *larger, series);
+            const double rest = value - *larger;
+            if (orderly && best && withinOrderlyRange(rest)) {
+                const Candidates candidates(row, decadeOf(rest));
+                const StandardValue guess = nearestCandidate(candidates, rest);
+                const double roughSum = *larger
+                    + guess.digits
+                        * candidates.scale.at(
+                            std::size_t(guess.exponent - candidates.firstExponent));
+                if (farness(roughSum, value) > bestFar * (1 + slack))
+                    continue;
+            }
+            const std::optional<StandardValue> smaller = nearestStandard(rest, series);
             if (!smaller || smaller->value > *larger)
                 continue;
             const double sum = *larger + smaller->value;

@@ -1,20 +1,21 @@
-// velunor-calc --batch: the files are read in blocks of whole lines, each block's rows are made
-// on one of the threads, and the rows are written in the order of the blocks. With one job the
-// same blocks are made and written by the main thread alone, so the output never depends on the
+// velunor-calc --batch: the files are read in pieces of whole lines (cli/batch_input.h), the
+// lines are gathered into blocks of about the same work, each block's rows are made on one of
+// the threads, and the rows are written in the order of the blocks. With one job the same
+// blocks are made and written by the main thread alone, so the output never depends on the
 // number of jobs.
 
 #include "cli/batch.h"
 
+#include "cli/batch_input.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
-#include "touchstone/reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
-#include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,94 +27,30 @@ namespace velunor::cli {
 namespace {
 
 constexpr std::string_view program = "velunor-calc";
-constexpr std::string_view standardInputName = "standard input";
 
-// The size of a read; a block of lines is about this long too, about 2,000 designs.
-constexpr std::size_t blockSize = 1 << 16;
+// A block's buffers grown by a long line are not kept for the next block.
+constexpr std::size_t keptCapacity = 16 * readSize;
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// The input's own column names: the first five of the output header.
-constexpr std::string_view inputColumns = "re_zs\tim_zs\tre_zl\tim_zl\tf";
-
-void printError(std::string_view name, std::string_view what)
-{
-    const std::string line
-        = std::string(program) + ": " + std::string(name) + ": " + std::string(what) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-// Why the file cannot be read, in the words of every mode that reads files.
-std::string readErrorText(int error)
-{
-    return touchstone::fileErrorText(error);
-}
-
-// Reads up to size bytes; the count, short only at the end or after an error (ferror, errno).
-std::size_t readSome(std::FILE *file, char *data, std::size_t size)
-{
-    errno = 0;
-    return std::fread(data, 1, size, file);
-}
+// The work of a block, in rows of the circuit as shown: about that of one read of such rows.
+constexpr double blockWork = 2000;
 
 bool writeOut(std::string_view text)
 {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
-// One file of designs, checked before the first row is written. A regular file is opened again
-// when its turn comes, so that any number of files can be named; standard input and other
-// streams cannot be read twice and keep their first block.
-struct Source
+// The lines of a block: a block of the circuit as shown is a read's lines; a row of parts from
+// a series, with their Q or pairs, costs a few rows of those, and one with drawn builds costs
+// a little for every build (10000 builds about a thousand rows), so that the blocks of a costly
+// build are a few lines each, or one, and every thread gets its share of even a short file.
+std::size_t linesPerBlock(const calc::BuildOptions &build)
 {
-    std::string name;
-    std::string path; ///< empty for an open stream
-    std::FILE *file = nullptr; ///< the open stream
-    std::string start; ///< the first bytes of a stream
-    bool ended = false; ///< a stream that was already at its end
-};
-
-void closeSource(Source &source)
-{
-    if (source.file != nullptr && source.file != stdin)
-        std::fclose(source.file);
-    source.file = nullptr;
-}
-
-// Opens the file (or takes standard input) and reads its first bytes; an error is reported.
-// Reading, not only opening, is what finds a folder: it opens, but its first read fails.
-std::optional<Source> checkSource(std::string_view name)
-{
-    Source source;
-    const bool standardInput = name == "-";
-    source.name = standardInput ? standardInputName : name;
-    if (standardInput) {
-        source.file = stdin;
-    } else {
-        errno = 0;
-        source.file = std::fopen(source.name.c_str(), "rb");
-        if (source.file == nullptr) {
-            printError(source.name, readErrorText(errno));
-            return std::nullopt;
-        }
-    }
-    std::error_code error;
-    const bool regular = !standardInput && std::filesystem::is_regular_file(source.name, error);
-    source.start.resize(regular ? 1 : blockSize);
-    const std::size_t got = readSome(source.file, source.start.data(), source.start.size());
-    if (got < source.start.size() && std::ferror(source.file) != 0) {
-        printError(source.name, readErrorText(errno));
-        closeSource(source);
-        return std::nullopt;
-    }
-    source.start.resize(got);
-    source.ended = got < blockSize && !regular;
-    if (regular) {
-        closeSource(source);
-        source.path = source.name;
-        source.start.clear();
-    }
-    return source;
+    if (build.ideal())
+        return std::numeric_limits<std::size_t>::max();
+    double rowWork = 8;
+    if (build.drawsBuilds())
+        rowWork += build.builds / 8.0;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(blockWork / rowWork));
 }
 
 // A block of whole lines and, once made, its rows.
@@ -121,7 +58,8 @@ struct Block
 {
     std::string lines;
     std::string rows;
-    bool refused = false; ///< a line was refused or reached a limit
+    std::size_t designLines = 0; ///< the lines that gave a row
+    std::size_t refusedLines = 0; ///< of those, the lines refused or at a limit
     bool done = false;
 };
 
@@ -129,8 +67,8 @@ struct Block
 void makeRows(Block &block, const calc::BuildOptions &build)
 {
     std::string_view data = block.lines;
-    // A row is about seven times as long as its line.
-    block.rows.reserve(8 * data.size());
+    // A row is about seven times as long as its line; a long line is mostly echoed in its row.
+    block.rows.reserve(std::min(8 * data.size(), data.size() + 8 * readSize));
     while (!data.empty()) {
         const std::size_t newline = data.find('\n');
         std::string_view line = data.substr(0, newline);
@@ -139,8 +77,9 @@ void makeRows(Block &block, const calc::BuildOptions &build)
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
+        ++block.designLines;
         if (!report::appendBatchRow(block.rows, line, build))
-            block.refused = true;
+            ++block.refusedLines;
     }
 }
 
@@ -178,6 +117,27 @@ public:
     {
         std::unique_ptr<Block> block = spareBlock();
         block->lines.assign(lines);
+        return submit(std::move(block));
+    }
+
+    // The same with the lines' own buffer, which the block takes.
+    bool submit(std::string &&lines)
+    {
+        std::unique_ptr<Block> block = spareBlock();
+        block->lines = std::move(lines);
+        return submit(std::move(block));
+    }
+
+    // Writes every block still queued; false after a write error.
+    bool finish() { return writeReady(0); }
+
+    /// The lines written so far that gave a row, and those of them refused or at a limit.
+    std::size_t designLines() const { return m_designLines; }
+    std::size_t refusedLines() const { return m_refusedLines; }
+
+private:
+    bool submit(std::unique_ptr<Block> block)
+    {
         if (m_workers.empty()) {
             makeRows(*block, *m_build);
             return writeBlock(std::move(block));
@@ -190,12 +150,6 @@ public:
         return writeReady(m_limit);
     }
 
-    // Writes every block still queued; false after a write error.
-    bool finish() { return writeReady(0); }
-
-    bool refused() const { return m_refused; }
-
-private:
     // A written block is kept for its buffers: allocating them afresh for every block costs page
     // faults, which the threads would wait on one another for.
     std::unique_ptr<Block> spareBlock()
@@ -205,16 +159,19 @@ private:
         std::unique_ptr<Block> block = std::move(m_spare.back());
         m_spare.pop_back();
         block->rows.clear();
-        block->refused = false;
+        block->designLines = 0;
+        block->refusedLines = 0;
         block->done = false;
         return block;
     }
 
     bool writeBlock(std::unique_ptr<Block> block)
     {
-        m_refused = m_refused || block->refused;
+        m_designLines += block->designLines;
+        m_refusedLines += block->refusedLines;
         m_written = m_written && writeOut(block->rows);
-        m_spare.push_back(std::move(block));
+        if (block->lines.capacity() <= keptCapacity && block->rows.capacity() <= 8 * keptCapacity)
+            m_spare.push_back(std::move(block));
         return m_written;
     }
 
@@ -269,90 +226,64 @@ private:
     std::size_t m_firstIndex = 0; ///< the number of blocks written so far
     std::size_t m_nextIndex = 0; ///< the first block no worker has taken yet
     bool m_stopping = false;
-    bool m_refused = false;
+    std::size_t m_designLines = 0;
+    std::size_t m_refusedLines = 0;
     bool m_written = true;
 };
 
-// Drops the header from the start of a file's lines: the first line that is neither empty nor a
-// comment is one when it spells the input columns. False once that line has been seen.
-bool dropHeader(std::string &lines)
-{
-    for (std::size_t start = 0; start < lines.size();) {
-        const std::size_t newline = lines.find('\n', start);
-        const std::size_t end = newline == std::string::npos ? lines.size() : newline;
-        std::string_view line(lines.data() + start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') {
-            start = end + 1;
-            continue;
-        }
-        if (line == inputColumns)
-            lines.erase(start, end + (newline == std::string::npos ? 0 : 1) - start);
-        return false;
-    }
-    return true;
-}
-
 enum class ReadEnd { Read, ReadError, WriteError };
 
-// Reads one file to its end and hands its lines to the pipeline in blocks of whole lines.
-ReadEnd readSource(Source &source, Pipeline &pipeline)
+// Reads one file to its end and hands its lines to the pipeline in blocks of at most
+// `blockLines` whole lines.
+ReadEnd readSource(BatchSource &source, Pipeline &pipeline, std::size_t blockLines)
 {
-    if (!source.path.empty()) {
-        errno = 0;
-        source.file = std::fopen(source.path.c_str(), "rb");
-        if (source.file == nullptr) {
-            printError(source.name, readErrorText(errno));
+    LineReader reader(source);
+    for (;;) {
+        std::string_view lines;
+        const LineReader::Status status = reader.next(lines);
+        if (status == LineReader::Status::End)
+            return ReadEnd::Read;
+        if (status == LineReader::Status::Failed)
             return ReadEnd::ReadError;
+        const std::size_t piece = lines.size();
+        while (!lines.empty()) {
+            std::size_t cut = lines.size();
+            // A piece holds fewer lines than bytes: only a piece that may hold more lines than
+            // a block is counted through.
+            if (blockLines < lines.size()) {
+                std::size_t at = 0;
+                for (std::size_t counted = 0; counted < blockLines && at < lines.size();
+                     ++counted) {
+                    const void *end = std::memchr(lines.data() + at, '\n', lines.size() - at);
+                    at = end == nullptr
+                        ? lines.size()
+                        : std::size_t(static_cast<const char *>(end) - lines.data()) + 1;
+                }
+                cut = at;
+            }
+            bool submitted = false;
+            // A long piece that is one block moves into it whole rather than be copied.
+            if (cut == lines.size() && lines.size() == piece && piece > keptCapacity) {
+                std::string whole;
+                reader.takeLines(whole);
+                submitted = pipeline.submit(std::move(whole));
+            } else {
+                submitted = pipeline.submit(lines.substr(0, cut));
+            }
+            if (!submitted)
+                return ReadEnd::WriteError;
+            lines.remove_prefix(cut);
         }
     }
-    std::string data = std::move(source.start);
-    bool atStart = true;
-    bool lookingForHeader = true;
-    bool ended = false;
-    ReadEnd end = ReadEnd::Read;
-    while (!ended) {
-        const std::size_t kept = data.size();
-        data.resize(kept + blockSize);
-        // A terminal would wait for more after its end: a stream at its end is not read again.
-        const std::size_t got
-            = source.ended ? 0 : readSome(source.file, data.data() + kept, blockSize);
-        if (got < blockSize && std::ferror(source.file) != 0) {
-            printError(source.name, readErrorText(errno));
-            end = ReadEnd::ReadError;
-            break;
-        }
-        data.resize(kept + got);
-        ended = got < blockSize;
-        if (atStart && (data.size() >= byteOrderMark.size() || ended)) {
-            if (data.starts_with(byteOrderMark))
-                data.erase(0, byteOrderMark.size());
-            atStart = false;
-        }
-        // The lines up to the last line end go on; a cut line waits for the next read.
-        if (atStart || data.empty())
-            continue;
-        const std::size_t last = ended ? data.size() : data.rfind('\n');
-        if (last == std::string::npos)
-            continue;
-        const std::size_t length = ended ? last : last + 1;
-        std::string_view lines(data.data(), length);
-        if (lookingForHeader) {
-            std::string first(lines);
-            lookingForHeader = dropHeader(first);
-            data.replace(0, length, first);
-            lines = std::string_view(data.data(), first.size());
-        }
-        const bool submitted = pipeline.submit(lines);
-        data.erase(0, lines.size());
-        if (!submitted) {
-            end = ReadEnd::WriteError;
-            break;
-        }
-    }
-    closeSource(source);
-    return end;
+}
+
+// "3 righe rifiutate su 10000" on standard error.
+void printRefusedCount(std::size_t refused, std::size_t lines)
+{
+    const std::string line = std::string(program) + ": " + std::to_string(refused)
+        + (refused == 1 ? " riga rifiutata su " : " righe rifiutate su ") + std::to_string(lines)
+        + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 } // namespace
@@ -366,13 +297,13 @@ BatchStatus runBatch(
     const std::vector<std::string_view> &files, unsigned jobs, const calc::BuildOptions &build)
 {
     const std::vector<std::string_view> standardInput {"-"};
-    std::vector<Source> sources;
+    std::vector<BatchSource> sources;
     bool standardInputTaken = false;
     for (const std::string_view file : files.empty() ? standardInput : files) {
         // Standard input named again is already at its end.
         if (file == "-" && standardInputTaken)
             continue;
-        std::optional<Source> source = checkSource(file);
+        std::optional<BatchSource> source = checkBatchSource(file);
         if (!source)
             return BatchStatus::Failed;
         standardInputTaken = standardInputTaken || file == "-";
@@ -389,8 +320,9 @@ BatchStatus runBatch(
         return writeError();
     // The main thread reads and writes; with one job it makes the rows too.
     Pipeline pipeline(jobs > 1 ? jobs : 0, build);
-    for (Source &source : sources) {
-        const ReadEnd end = readSource(source, pipeline);
+    const std::size_t blockLines = linesPerBlock(build);
+    for (BatchSource &source : sources) {
+        const ReadEnd end = readSource(source, pipeline, blockLines);
         if (end == ReadEnd::WriteError)
             return writeError();
         if (end == ReadEnd::ReadError) {
@@ -400,7 +332,10 @@ BatchStatus runBatch(
     }
     if (!pipeline.finish() || std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         return writeError();
-    return pipeline.refused() ? BatchStatus::SomeRefused : BatchStatus::AllDesigned;
+    if (pipeline.refusedLines() == 0)
+        return BatchStatus::AllDesigned;
+    printRefusedCount(pipeline.refusedLines(), pipeline.designLines());
+    return BatchStatus::SomeRefused;
 }
 
 } // namespace velunor::cli

@@ -10,7 +10,8 @@ namespace velunor::cli {
 /// The exit status of `velunor-calc --batch`.
 enum class BatchStatus {
     AllDesigned = 0, ///< every design line gave a design
-    SomeRefused = 1, ///< a line was refused or reached a limit; every row is still written
+    SomeRefused = 1, ///< a line was refused or reached a limit; every row is still written, and
+                     ///< standard error says how many ("3 righe rifiutate su 10000")
     Failed = 2, ///< a file could not be read or standard output not written (message on stderr)
 };
 
@@ -23,8 +24,9 @@ enum class BatchStatus {
 /// a folder or an unreadable file gives status 2 and an empty standard output. Empty lines and
 /// lines starting with "#" give no row; a byte order mark at the start of a file is ignored, and
 /// the first other line of a file is a header, not a design, when it spells the five input
-/// column names. Memory stays bounded: the lines are read in blocks, and at most a few blocks
-/// per thread are in flight.
+/// column names (cli/batch_input.h reads them). The lines go to the threads in blocks of about
+/// the same work, fewer lines a block the costlier a row of the build is. Memory stays bounded:
+/// at most a few blocks per thread are in flight, and a long line is held once with its row.
 BatchStatus runBatch(const std::vector<std::string_view> &files, unsigned jobs,
     const calc::BuildOptions &build = {});
 

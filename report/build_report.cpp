@@ -7,6 +7,7 @@
 
 #include "report/build_json.h"
 #include "report/number_text.h"
+#include "report/response_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +28,9 @@ std::string quotedText(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
-// The whole text as a double; nothing where any character is left over.
-std::optional<double> wholeNumber(std::string_view text)
+// The whole text read as a double (not a whole number: "0.5" is one); nothing where any
+// character is left over.
+std::optional<double> numberFromWholeText(std::string_view text)
 {
     double value = 0;
     const char *end = text.data() + text.size();
@@ -128,7 +130,7 @@ std::optional<std::string> readQuality(
         quality = std::numeric_limits<double>::infinity();
         return std::nullopt;
     }
-    const std::optional<double> value = wholeNumber(text);
+    const std::optional<double> value = numberFromWholeText(text);
     if (value && *value > 0) {
         quality = *value;
         return std::nullopt;
@@ -148,7 +150,7 @@ std::optional<std::string> readTolerance(
         percent = 0;
         return std::nullopt;
     }
-    const std::optional<double> value = wholeNumber(number);
+    const std::optional<double> value = numberFromWholeText(number);
     if (value && *value >= 0 && *value <= 50) {
         percent = *value;
         return std::nullopt;
@@ -356,8 +358,9 @@ std::string buildLines(const BuildFigures &figures)
     if (const auto &t = figures.tolerance) {
         appendLine(out, "Realizzazioni", std::to_string(t->builds));
         appendLine(out, "Seme", std::to_string(t->seed));
-        appendLine(out, "Resa a 10 dB", fixedText(100 * t->yield10dB, 2), "[%]");
-        appendLine(out, "Resa a 20 dB", fixedText(100 * t->yield20dB, 2), "[%]");
+        // Floored as the response window writes it: only every build passing reads 100.00.
+        appendLine(out, "Resa a 10 dB", yieldNumberText(t->yield10dB, t->builds), "[%]");
+        appendLine(out, "Resa a 20 dB", yieldNumberText(t->yield20dB, t->builds), "[%]");
         appendLine(out, "Perdita di ritorno mediana", returnLossLine(t->medianDb), "[dB]");
         appendLine(
             out, "Perdita di ritorno al 5° percentile", returnLossLine(t->percentile5Db), "[dB]");

@@ -87,7 +87,8 @@ Json units()
         inputUnits[std::string(key)] = key == "f" ? "MHz" : "ohm";
     return Json {{"inputs", inputUnits}, {"C", "pF"}, {"L", "uH"}, {"Zi", "ohm"}, {"Zo", "ohm"},
         {"return_loss_db", "dB"}, {"band_10db_mhz", "MHz"}, {"band_20db_mhz", "MHz"},
-        {"band_10db_width_hz", "Hz"}, {"band_20db_width_hz", "Hz"}, {"smith", {{"z0", "ohm"}}}};
+        {"band_10db_width_hz", "Hz"}, {"band_20db_width_hz", "Hz"}, {"band_3db_mhz", "MHz"},
+        {"band_3db_width_hz", "Hz"}, {"smith", {{"z0", "ohm"}}}};
 }
 
 constexpr std::string_view emptyResultCells = "\t\t\t\t\t\t\t\t\t\t";
@@ -121,7 +122,8 @@ void addResponseFigures(
 {
     const std::optional<calc::CircuitModel> model = shownModel(evaluation, measured);
     if (!model) {
-        for (const char *key : {"band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith"})
+        for (const char *key : {"band_10db_width_hz", "band_20db_width_hz", "band_3db_mhz",
+                 "band_3db_width_hz", "loaded_q", "smith"})
             object[key] = nullptr;
         return;
     }
@@ -134,6 +136,9 @@ void addResponseFigures(
             object[key] = band(*b);
     object["band_10db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band10dB));
     object["band_20db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band20dB));
+    // The half-power band the loaded Q is read from: f over its width.
+    object["band_3db_mhz"] = band(r.band3dB);
+    object["band_3db_width_hz"] = optionalNumber(calc::bandWidthHz(r.band3dB));
     object["loaded_q"] = optionalNumber(calc::loadedQ(f, r));
     const std::vector<calc::SmithNode> nodes = calc::modelPath(*model, f, smithReference);
     Json path = Json::array();

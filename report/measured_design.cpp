@@ -148,7 +148,7 @@ MeasuredTerminal terminalOf(
     constexpr double unknown = std::numeric_limits<double>::quiet_NaN();
     return MeasuredTerminal {std::move(name), file->points.size(), file->lowestMHz(),
         file->highestMHz(), z.ok ? z.impedance : calc::Complex {unknown, unknown},
-        touchstone::impedanceFunction(file)};
+        touchstone::impedanceFunction(file), touchstone::frequenciesOf(*file)};
 }
 
 std::optional<std::string> frequencyRefusal(std::string_view fText)

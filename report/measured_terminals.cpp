@@ -1,6 +1,7 @@
 #include "report/measured_terminals.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace velunor::report {
 
@@ -11,6 +12,9 @@ void measure(calc::ImpedanceAt &part, calc::CircuitModel &model, const MeasuredT
     part = terminal.impedance;
     model.lowestMHz = std::max(model.lowestMHz, terminal.lowestMHz);
     model.highestMHz = std::min(model.highestMHz, terminal.highestMHz);
+    std::vector<double> knots;
+    std::ranges::set_union(model.knotsMHz, terminal.frequenciesMHz, std::back_inserter(knots));
+    model.knotsMHz = std::move(knots);
 }
 
 } // namespace
@@ -38,6 +42,7 @@ calc::RealBuild measuredBuild(const calc::BuiltCircuit &circuit, const calc::Bui
         build.load = terminals.load;
     build.lowestMHz = terminals.lowestMHz;
     build.highestMHz = terminals.highestMHz;
+    build.knotsMHz = terminals.knotsMHz;
     return build;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velunor::report {
 
@@ -19,6 +20,8 @@ struct MeasuredTerminal
     double highestMHz = 0.0;
     calc::Complex atDesign; ///< the impedance the design used, at f
     calc::ImpedanceAt impedance; ///< at any frequency inside the range
+    /// The file's frequencies, MHz, increasing: the impedance is interpolated between them.
+    std::vector<double> frequenciesMHz;
 };
 
 /// The measured terminals of a design; either may be absent (modelled as today).

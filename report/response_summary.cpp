@@ -161,7 +161,7 @@ std::string decibelsText(double dB)
     return written(dB, std::chars_format::fixed, 2) + " dB";
 }
 
-std::string yieldText(double fraction, int builds)
+std::string yieldNumberText(double fraction, int builds)
 {
     if (builds < 1)
         return "?";
@@ -169,7 +169,14 @@ std::string yieldText(double fraction, int builds)
     const auto passing = static_cast<long long>(std::llround(fraction * builds));
     const long long hundredths = passing * 10000 / builds;
     return std::to_string(hundredths / 100) + "." + (hundredths % 100 < 10 ? "0" : "")
-        + std::to_string(hundredths % 100) + " %";
+        + std::to_string(hundredths % 100);
+}
+
+std::string yieldText(double fraction, int builds)
+{
+    if (builds < 1)
+        return "?";
+    return yieldNumberText(fraction, builds) + " %";
 }
 
 std::string returnLossText(double returnLossDb)
@@ -204,8 +211,9 @@ std::string responseSummary(double designMHz, const calc::Response &response)
 {
     return "Perdita di ritorno a " + frequencyText(designMHz) + ": "
         + returnLossText(response.returnLossAtDesignDb) + "; "
-        + bandText("banda a 10 dB", response.band10dB, calc::loadedQ(designMHz, response)) + "; "
-        + bandText("banda a 20 dB", response.band20dB);
+        + bandText("banda a 10 dB", response.band10dB) + "; "
+        + bandText("banda a 20 dB", response.band20dB) + "; "
+        + bandText("banda a 3 dB", response.band3dB, calc::loadedQ(designMHz, response));
 }
 
 std::string designName(const calc::BuiltCircuit &circuit)
@@ -238,8 +246,9 @@ std::vector<FigureRow> responseFigures(double designMHz, const calc::Response &r
     };
     band("10 dB", response.band10dB);
     band("20 dB", response.band20dB);
+    band("3 dB", response.band3dB);
     const std::optional<double> q = calc::loadedQ(designMHz, response);
-    rows.push_back({"Q caricato (f / larghezza a 10 dB)", q ? qualityText(*q) : "non noto"});
+    rows.push_back({"Q caricato (f / larghezza a 3 dB)", q ? qualityText(*q) : "non noto"});
     return rows;
 }
 
@@ -253,7 +262,7 @@ std::string buildSummaryText(double designMHz, const BuildSummary &build)
     return text;
 }
 
-std::vector<FigureRow> buildFigures(const BuildSummary &build)
+std::vector<FigureRow> buildFigureRows(const BuildSummary &build)
 {
     std::vector<FigureRow> rows;
     rows.push_back(

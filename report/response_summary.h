@@ -52,6 +52,9 @@ std::string decibelsText(double dB);
 /// "100.00 %": 9999 passing of 10000 builds reads "99.99 %".
 std::string yieldText(double fraction, int builds);
 
+/// The number of yieldText without its " %": "99.99"; "?" without builds.
+std::string yieldNumberText(double fraction, int builds);
+
 /// The return loss at f as shown: "98.43 dB", or "adattamento perfetto" for +infinity.
 std::string returnLossText(double returnLossDb);
 
@@ -61,8 +64,8 @@ std::string returnLossText(double returnLossDb);
 std::string bandText(const char *name, const std::optional<calc::Band> &band,
     std::optional<double> loadedQ = std::nullopt);
 
-/// The line under the plot: the return loss at f, each band with its edges, its width and, for
-/// the 10 dB band, the loaded Q.
+/// The line under the plot: the return loss at f, the 10 dB, 20 dB and 3 dB (half-power) bands
+/// with their edges and widths, and with the 3 dB band the loaded Q read from its width.
 std::string responseSummary(double designMHz, const calc::Response &response);
 
 /// The design a response belongs to: "Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz", each
@@ -93,6 +96,6 @@ struct BuildSummary
 std::string buildSummaryText(double designMHz, const BuildSummary &build);
 
 /// The real build's figures, one per row, in the summary's order.
-std::vector<FigureRow> buildFigures(const BuildSummary &build);
+std::vector<FigureRow> buildFigureRows(const BuildSummary &build);
 
 } // namespace velunor::report

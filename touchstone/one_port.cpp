@@ -162,4 +162,11 @@ calc::ImpedanceAt impedanceFunction(std::shared_ptr<const OnePort> file)
     return [file = std::move(file)](double fxMHz) { return impedanceAt(*file, fxMHz); };
 }
 
+std::vector<double> frequenciesOf(const OnePort &file)
+{
+    std::vector<double> frequencies(file.points.size());
+    std::ranges::transform(file.points, frequencies.begin(), &Point::frequencyMHz);
+    return frequencies;
+}
+
 } // namespace velunor::touchstone

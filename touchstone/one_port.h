@@ -73,4 +73,7 @@ std::string frequencyText(double fxMHz);
 /// `between` ("75 a 110 GHz", "3.5–4 MHz").
 std::string rangeText(double lowMHz, double highMHz, std::string_view between);
 
+/// The file's frequencies, MHz, in its order (increasing): where its impedance has a point.
+std::vector<double> frequenciesOf(const OnePort &file);
+
 } // namespace velunor::touchstone

@@ -329,7 +329,7 @@ void ResponseWindow::present(bool newDesign)
     if (s.build) {
         const QString line = fromStd(report::buildSummaryText(s.designMHz, s.build->figures));
         summary += QLatin1Char('\n') + line;
-        std::vector<report::FigureRow> buildRows = report::buildFigures(s.build->figures);
+        std::vector<report::FigureRow> buildRows = report::buildFigureRows(s.build->figures);
         rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
             std::make_move_iterator(buildRows.end()));
         // Both curves over the frequencies either needs: where the ideal curve and where the

@@ -4,6 +4,7 @@
 // The band edges closed in on are checked against edges found by plain bisection in numpy.
 
 #include "calc/adaptive_sweep.h"
+#include "calc/real_build.h"
 #include "report/design_report.h"
 #include "report/evaluation.h"
 
@@ -46,6 +47,13 @@ calc::BuiltCircuit circuitOf(const input::FieldTexts &texts)
     return std::get<calc::BuiltCircuit>(report::buildableCircuit(report::evaluate(texts)));
 }
 
+// The analysis the response window and velunor-calc give a typed design: its model's, edges
+// refined.
+calc::Response refined(const calc::BuiltCircuit &circuit)
+{
+    return calc::refinedModelResponse(calc::modelOf(circuit), circuit.frequencyMHz);
+}
+
 // The curve as the points draw it: straight lines on the log axis between neighbours.
 double interpolated(const std::vector<calc::ResponsePoint> &points, double f, double ceiling)
 {
@@ -76,8 +84,9 @@ class AdaptiveAgainstDense : public testing::TestWithParam<Design>
 TEST_P(AdaptiveAgainstDense, MissesNoDipNoBandAndHoldsTheSpecialFrequencies)
 {
     const calc::BuiltCircuit circuit = circuitOf(GetParam().texts);
-    const calc::Response response = calc::refinedResponse(circuit);
-    const std::vector<calc::ResponsePoint> points = calc::adaptiveResponse(circuit, response);
+    const calc::Response response = refined(circuit);
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(calc::modelOf(circuit), circuit.frequencyMHz, response);
     ASSERT_GE(points.size(), 100u);
     EXPECT_EQ(points.front().frequencyMHz, response.range.lowMHz);
     EXPECT_EQ(points.back().frequencyMHz, response.range.highMHz);
@@ -144,7 +153,7 @@ class RefinedEdges : public testing::TestWithParam<EdgeCase>
 TEST_P(RefinedEdges, AgreeWithBisection)
 {
     const EdgeCase &c = GetParam();
-    const calc::Response r = calc::refinedResponse(circuitOf(c.texts));
+    const calc::Response r = refined(circuitOf(c.texts));
     ASSERT_TRUE(r.band10dB && r.band20dB);
     const auto near = [](std::optional<double> edge, double expected) {
         ASSERT_TRUE(edge);
@@ -167,15 +176,21 @@ INSTANTIATE_TEST_SUITE_P(Designs, RefinedEdges,
 
 TEST(BandFigures, WidthsAndLoadedQ)
 {
-    const calc::Response r = calc::refinedResponse(circuitOf({"50", "0", "0.5", "500", "14.2"}));
+    const calc::Response r = refined(circuitOf({"50", "0", "0.5", "500", "14.2"}));
     // numpy: 9373.830415603024 Hz and 2826.3144340687772 Hz; Q = 14.2 MHz / 9373.83 Hz.
     EXPECT_NEAR(*calc::bandWidthHz(r.band10dB), 9373.830415603024, 1e-4);
     EXPECT_NEAR(*calc::bandWidthHz(r.band20dB), 2826.3144340687772, 1e-4);
-    EXPECT_NEAR(*calc::loadedQ(14.2, r), 1514.8556534971733, 1e-5);
-    const calc::Response none = calc::refinedResponse(circuitOf({"1e-6", "0", "1e6", "0", "10"}));
+    // The loaded Q reads the half-power band: 14.186020293487192 to 14.214141940258805 MHz by
+    // bisection in 50-digit arithmetic, 28121.646771613 Hz; Q = 14.2 MHz over that width.
+    ASSERT_TRUE(r.band3dB);
+    EXPECT_NEAR(*r.band3dB->lowMHz, 14.186020293487192, 1e-11 * 14.2);
+    EXPECT_NEAR(*r.band3dB->highMHz, 14.214141940258805, 1e-11 * 14.2);
+    EXPECT_NEAR(*calc::bandWidthHz(r.band3dB), 28121.646771613036, 1e-4);
+    EXPECT_NEAR(*calc::loadedQ(14.2, r), 504.94909189791728, 1e-6);
+    const calc::Response none = refined(circuitOf({"1e-6", "0", "1e6", "0", "10"}));
     EXPECT_FALSE(calc::bandWidthHz(none.band10dB));
     EXPECT_FALSE(calc::loadedQ(10, none));
-    const calc::Response oneSided = calc::refinedResponse(circuitOf({"50", "0", "60", "0", "1"}));
+    const calc::Response oneSided = refined(circuitOf({"50", "0", "60", "0", "1"}));
     EXPECT_FALSE(calc::bandWidthHz(oneSided.band10dB));
     EXPECT_TRUE(calc::bandWidthHz(oneSided.band20dB));
 }
@@ -224,9 +239,10 @@ TEST(AdaptiveSweep, NoBandStaysPlain)
 TEST(AdaptiveSweep, FindsTheDipFiveDigitsMoved)
 {
     const calc::BuiltCircuit circuit = circuitOf({"1e-6", "0", "1e6", "0", "10"});
-    const calc::Response response = calc::refinedResponse(circuit);
+    const calc::Response response = refined(circuit);
     EXPECT_FALSE(response.band10dB);
-    const std::vector<calc::ResponsePoint> points = calc::adaptiveResponse(circuit, response);
+    const std::vector<calc::ResponsePoint> points
+        = calc::adaptiveModelResponse(calc::modelOf(circuit), circuit.frequencyMHz, response);
     const auto best = std::ranges::max_element(points, {}, &calc::ResponsePoint::returnLossDb);
     EXPECT_NEAR(best->frequencyMHz, 10.00031059196, 1e-9);
     EXPECT_GT(best->returnLossDb, 140.0);
@@ -240,6 +256,99 @@ TEST(AdaptiveSweep, EmptyForNoRange)
     EXPECT_TRUE(calc::adaptiveSweep(flat, {1, HUGE_VAL}, {}).empty());
     const std::vector<calc::ResponsePoint> one = calc::adaptiveSweep(flat, {1, 1}, {});
     ASSERT_EQ(one.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace velunor;
+
+// The straight line between a curve's points at f, as the plot draws it (log axis).
+double drawnAt(const std::vector<calc::ResponsePoint> &points, double f)
+{
+    return interpolated(points, f, 150);
+}
+
+// A resonance far narrower than the starting points' spacing, seen first by the search for the
+// highest return loss alone: the curve is then refined around it as anywhere else, so that the
+// lines between the points stay within the tolerance of it, and its own 10 dB and 20 dB edges
+// (a Lorentzian: |detuning| = 1/3 and 0.1005…/1 of the share reflected) are points.
+TEST(AdaptiveSweep, RefinesAroundTheDipItFinds)
+{
+    constexpr double f0 = 10.0123;
+    constexpr double q = 3000;
+    const calc::ReturnLossAt model = [&](double f) {
+        const double detuning = q * (f / f0 - f0 / f);
+        // Reflected share x²/(1 + x²) of a matched single resonance, floored at 1e-12.
+        const double reflected = std::max(detuning * detuning / (1 + detuning * detuning), 1e-12);
+        return -10 * std::log10(reflected);
+    };
+    const std::vector<calc::ResponsePoint> points = calc::adaptiveSweep(model, {5, 20}, {});
+    double worst = 0;
+    for (int i = 0; i <= 100000; ++i) {
+        const double f = 10.005 * std::pow(10.02 / 10.005, i / 100000.0);
+        const double truth = std::min(model(f), 150.0);
+        if (truth < 60)
+            worst = std::max(worst, std::fabs(drawnAt(points, f) - truth));
+    }
+    EXPECT_LT(worst, 0.06);
+    // x = q·(f/f0 − f0/f) = ±1/3 at 10 dB, ±√(0.01/0.99) at 20 dB: f = f0·(x/2q + √((x/2q)² + 1)).
+    for (const double x : {1.0 / 3, -1.0 / 3, 0.10050378152592121, -0.10050378152592121}) {
+        const double u = x / (2 * q);
+        const double edge = f0 * (u + std::sqrt(u * u + 1));
+        EXPECT_TRUE(std::ranges::any_of(points, [edge](const calc::ResponsePoint &p) {
+            return std::fabs(p.frequencyMHz - edge) <= 1e-11 * edge;
+        })) << edge;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace velunor;
+
+// Every split is at the geometric middle of its interval, the middle on the log axis the curve
+// is drawn on: over six decades of a flat curve, the 129 starting points and one middle between
+// each two of them.
+TEST(AdaptiveSweep, SplitsAtTheGeometricMiddle)
+{
+    const calc::ReturnLossAt flat = [](double) { return 7.0; };
+    const std::vector<calc::ResponsePoint> points = calc::adaptiveSweep(flat, {1, 1e6}, {});
+    ASSERT_EQ(points.size(), 257u);
+    for (std::size_t i = 1; i + 1 < points.size(); i += 2) {
+        const double a = points[i - 1].frequencyMHz;
+        const double b = points[i + 1].frequencyMHz;
+        EXPECT_NEAR(points[i].frequencyMHz, std::sqrt(a * b), 1e-13 * b) << i;
+    }
+}
+
+// Curves sampled together share one list of frequencies holding each curve's own f and band
+// edges: here the start example as calculated and as built from E24 parts, whose bands differ.
+TEST(AdaptiveSweep, SharedFrequenciesHoldEveryCurvesEdges)
+{
+    const calc::BuiltCircuit circuit = circuitOf({"50", "30", "100", "70", "1"});
+    calc::BuildOptions options;
+    options.seriesC = calc::Series::E24;
+    options.seriesL = calc::Series::E24;
+    const std::vector<calc::CircuitModel> models {
+        calc::modelOf(circuit), calc::modelOf(calc::realBuild(circuit, options))};
+    const calc::Response ideal = calc::refinedModelResponse(models[0], 1);
+    const std::vector<std::vector<calc::ResponsePoint>> curves
+        = calc::adaptiveModelsResponse(models, 1, ideal.range, {});
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves[0].size(), curves[1].size());
+    for (std::size_t i = 0; i < curves[0].size(); ++i)
+        ASSERT_EQ(curves[0][i].frequencyMHz, curves[1][i].frequencyMHz) << i;
+    const calc::Response built = calc::refinedModelResponse(models[1], 1);
+    ASSERT_TRUE(built.band10dB && built.band10dB->lowMHz);
+    ASSERT_NE(*built.band10dB->lowMHz, *ideal.band10dB->lowMHz);
+    for (const calc::Response &r : {ideal, built})
+        for (const double f : calc::specialFrequencies(1, r))
+            EXPECT_TRUE(std::ranges::find(curves[0], f, &calc::ResponsePoint::frequencyMHz)
+                != curves[0].end())
+                << f;
 }
 
 } // namespace

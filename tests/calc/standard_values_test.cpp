@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace velunor::calc {
@@ -199,6 +205,147 @@ TEST_P(Pairs, TakesTheNearestSum)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Pairs, ::testing::ValuesIn(pairCases),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The plain searches, written out here as the reference: every candidate of three decades for
+// the nearest value, and for a pair every larger part from half the value to the value with the
+// nearest standard value to what is left; the first of equally near ones is kept.
+// digits · 10^exponent read from its decimal text: 0 or infinity beyond the doubles.
+double plainDecimal(int digits, int exponent)
+{
+    const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
+}
+
+std::optional<StandardValue> plainNearest(double value, Series series)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return std::nullopt;
+    const int digitCount = seriesDigitCount(series);
+    const int decade = static_cast<int>(std::floor(std::log10(value)));
+    std::optional<StandardValue> nearest;
+    double best = 0;
+    for (int d = decade - 1; d <= decade + 1; ++d) {
+        const int exponent = d - (digitCount - 1);
+        for (const int digits : seriesDigits(series)) {
+            const double candidate = digits * std::pow(10.0, exponent);
+            if (!(candidate > 0) || !std::isfinite(candidate))
+                continue;
+            const double far = std::max(candidate / value, value / candidate);
+            if (!nearest || far < best) {
+                best = far;
+                nearest = StandardValue {digits, exponent, 0};
+            }
+        }
+    }
+    if (!nearest)
+        return std::nullopt;
+    nearest->value = plainDecimal(nearest->digits, nearest->exponent);
+    if (!std::isfinite(nearest->value) || !(nearest->value > 0))
+        return std::nullopt;
+    return nearest;
+}
+
+std::optional<StandardPair> plainPair(double value, Series series)
+{
+    if (!plainNearest(value, series))
+        return std::nullopt;
+    const int decade = static_cast<int>(std::floor(std::log10(value)));
+    std::optional<StandardPair> best;
+    double bestFar = 0;
+    for (int d = decade - 1; d <= decade; ++d) {
+        const int exponent = d - (seriesDigitCount(series) - 1);
+        for (const int digits : seriesDigits(series)) {
+            const double larger = plainDecimal(digits, exponent);
+            if (!std::isfinite(larger) || larger < value / 2 || larger > value)
+                continue;
+            const std::optional<StandardValue> smaller = plainNearest(value - larger, series);
+            if (!smaller || smaller->value > larger)
+                continue;
+            const double sum = larger + smaller->value;
+            const double far = std::max(sum / value, value / sum);
+            if (!best || far < bestFar) {
+                bestFar = far;
+                best = StandardPair {{digits, exponent, larger}, *smaller, sum};
+            }
+        }
+    }
+    return best;
+}
+
+bool sameValue(const std::optional<StandardValue> &a, const std::optional<StandardValue> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->digits == b->digits && a->exponent == b->exponent && a->value == b->value;
+}
+
+// Values of every kind: drawn over twenty decades, the standard values themselves, the sums of
+// two of them and the midpoints between neighbours (where ties and near-ties fall), and values
+// near the ends of the doubles.
+std::vector<double> probeValues(Series series)
+{
+    std::vector<double> values;
+    std::uint64_t state = 20260101;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        values.push_back(std::pow(10.0, -15 + 20 * double(state >> 11) / double(1ull << 53)));
+    }
+    const std::span<const int> digits = seriesDigits(series);
+    const int places = seriesDigitCount(series) - 1;
+    for (const int exponent : {-7, 2}) {
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            const double a = plainDecimal(digits[i], exponent - places);
+            const double next = i + 1 < digits.size()
+                ? plainDecimal(digits[i + 1], exponent - places)
+                : plainDecimal(digits[0], exponent + 1 - places);
+            values.push_back(a);
+            values.push_back(std::sqrt(a * next));
+            values.push_back((a + next) / 2);
+            values.push_back(std::nextafter(a, 0.0));
+            for (std::size_t j = 0; j < digits.size(); j += digits.size() / 3)
+                values.push_back(a + plainDecimal(digits[j], exponent - places - 1));
+        }
+    }
+    values.insert(values.end(),
+        {1e-300, 3.3e-295, 2e-290, 1e-289, 5e289, 1e290, 2e290, 6.6e300, 1.7e308, 2.3e-305, 5e-310,
+            4.9e-324});
+    return values;
+}
+
+class SearchesAgainstThePlainOnes : public ::testing::TestWithParam<SeriesCase>
+{
+};
+
+TEST_P(SearchesAgainstThePlainOnes, NearestValueIsTheSame)
+{
+    const Series series = GetParam().series;
+    for (const double value : probeValues(series))
+        // cppcheck-suppress useStlAlgorithm
+        ASSERT_TRUE(sameValue(nearestStandard(value, series), plainNearest(value, series)))
+            << value;
+}
+
+TEST_P(SearchesAgainstThePlainOnes, PairIsTheSame)
+{
+    const Series series = GetParam().series;
+    for (const double value : probeValues(series)) {
+        const std::optional<StandardPair> fast = bestPair(value, series);
+        const std::optional<StandardPair> plain = plainPair(value, series);
+        ASSERT_EQ(fast.has_value(), plain.has_value()) << value;
+        if (!plain)
+            continue;
+        ASSERT_TRUE(sameValue(fast->larger, plain->larger)) << value;
+        ASSERT_TRUE(sameValue(fast->smaller, plain->smaller)) << value;
+        ASSERT_EQ(fast->value, plain->value) << value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Iec60063, SearchesAgainstThePlainOnes, ::testing::ValuesIn(seriesCases),
     [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -7,7 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -82,9 +85,9 @@ const BatchCase batchCases[] = {
         bom + "# from the bench\r\n\r\n" + inputColumns + "\r\n" + startLine + "\r\n", 0,
         {startRow}, ""},
     {"header_only_as_the_first_line", {}, startLine + "\n" + inputColumns + "\n", 1,
-        {startRow, "re_zs\tim_zs\tre_zl\tim_zl\tf\t\t"}, ""},
+        {startRow, "re_zs\tim_zs\tre_zl\tim_zl\tf\t\t"}, "velunor-calc: 1 riga rifiutata su 2\n"},
     {"header_with_another_column_is_a_line", {}, inputColumns + "\tC\n" + startLine + "\n", 1,
-        {"re_zs\tim_zs\tre_zl\tim_zl\tf\t\t", startRow}, ""},
+        {"re_zs\tim_zs\tre_zl\tim_zl\tf\t\t", startRow}, "velunor-calc: 1 riga rifiutata su 2\n"},
     {"files_in_order", {file(startLine + "\n"), file(secondLine)}, "", 0, {startRow, secondRow},
         ""},
     {"each_file_has_its_mark_and_header",
@@ -99,11 +102,13 @@ const BatchCase batchCases[] = {
         {startRow}, ""},
     {"equal_resistances_are_designed", {}, equalLine + "\n", 0, {equalRow}, ""},
     {"refused_line_gives_one", {}, startLine + "\n" + refusedLine + "\n" + secondLine + "\n", 1,
-        {startRow, refusedRow, secondRow}, ""},
-    {"limit_gives_one", {}, limitLine + "\n" + startLine + "\n", 1, {limitRow, startRow}, ""},
-    {"wrong_field_count_gives_one", {}, shortLine + "\n", 1, {shortRow}, ""},
+        {startRow, refusedRow, secondRow}, "velunor-calc: 1 riga rifiutata su 3\n"},
+    {"limit_gives_one", {}, limitLine + "\n" + startLine + "\n", 1, {limitRow, startRow},
+        "velunor-calc: 1 riga rifiutata su 2\n"},
+    {"wrong_field_count_gives_one", {}, shortLine + "\n", 1, {shortRow},
+        "velunor-calc: 1 riga rifiutata su 1\n"},
     {"refused_line_in_a_file_gives_one", {file(startLine + "\n"), file(refusedLine + "\n")}, "", 1,
-        {startRow, refusedRow}, ""},
+        {startRow, refusedRow}, "velunor-calc: 1 riga rifiutata su 2\n"},
     {"missing_file_writes_nothing", {file(startLine + "\n"), missing}, "", 2, {},
         "velunor-calc: %s: il file non si può aprire: non esiste\n"},
     {"missing_first_file", {missing, file(startLine + "\n")}, "", 2, {},
@@ -214,11 +219,34 @@ TEST(BatchJobsTest, AnyNumberOfJobsGivesTheRowsOfOneJob)
     EXPECT_EQ(one.status, 1);
     // The rows are many blocks long, so the threads do share them.
     EXPECT_GT(one.out.size(), 5'000'000u);
+    // The count of refused lines: the rows without a C, of the lines that are neither empty nor
+    // comments, the header left out.
+    std::size_t rows = 0;
+    std::size_t refused = 0;
+    std::istringstream out(one.out);
+    std::string line;
+    std::getline(out, line);
+    while (std::getline(out, line)) {
+        ++rows;
+        std::size_t at = 0;
+        for (int tab = 0; tab < 5; ++tab)
+            at = line.find('\t', at) + 1;
+        refused += line[at] == '\t' ? 1 : 0;
+    }
+    std::size_t designLines = 0;
+    std::istringstream in(input);
+    std::getline(in, line);
+    while (std::getline(in, line))
+        designLines += line.empty() || line == "\r" || line.front() == '#' ? 0 : 1;
+    EXPECT_EQ(rows, designLines);
+    EXPECT_EQ(one.err,
+        "velunor-calc: " + std::to_string(refused) + " righe rifiutate su "
+            + std::to_string(designLines) + "\n");
     for (const char *jobs : {"2", "7", "16"}) {
         const Outcome many = run({"--batch", "--jobs", jobs}, input);
         EXPECT_EQ(many.status, one.status) << jobs;
         EXPECT_TRUE(many.out == one.out) << "--jobs " << jobs << " gives other rows";
-        EXPECT_EQ(many.err, "");
+        EXPECT_EQ(many.err, one.err);
     }
     const Outcome byDefault = run({"--batch"}, input);
     EXPECT_TRUE(byDefault.out == one.out);
@@ -234,6 +262,151 @@ TEST(BatchJobsTest, AllDesignedOnManyJobsGivesZero)
     const Outcome r = run({"--batch", "--jobs", "4"}, input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
+
+} // namespace
+
+namespace {
+
+// A refused line counts for the status and for the message whatever follows it: many reads of
+// good lines after it, or before it, on one job and on several.
+struct AcrossBlocksCase
+{
+    const char *name;
+    std::string input;
+    std::size_t lines; ///< the design lines
+};
+
+void PrintTo(const AcrossBlocksCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string repeated(const std::string &line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line + "\n";
+    return text;
+}
+
+// 20000 lines of 16 bytes: about five reads of 64 KiB. The line cut at 65536 bytes starts after
+// 14 bytes of comment lines and 4095 lines.
+const AcrossBlocksCase acrossBlocksCases[] = {
+    {"refused_first", refusedLine + "\n" + repeated(startLine, 20000), 20001},
+    {"refused_last_without_line_end", repeated(startLine, 20000) + refusedLine, 20001},
+    {"refused_across_a_read",
+        "# 12 bytes.\n#\n" + repeated(startLine, 4095) + refusedLine + "\n"
+            + repeated(startLine, 8000),
+        12096},
+};
+
+class BatchAcrossBlocksTest : public testing::TestWithParam<AcrossBlocksCase>
+{
+};
+
+TEST_P(BatchAcrossBlocksTest, StatusAndCountHold)
+{
+    const AcrossBlocksCase &c = GetParam();
+    for (const char *jobs : {"1", "4"}) {
+        const Outcome r = run({"--batch", "--jobs", jobs}, c.input);
+        EXPECT_EQ(r.status, 1) << jobs;
+        EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su " + std::to_string(c.lines) + "\n")
+            << jobs;
+        EXPECT_EQ(std::ranges::count(r.out, '\n'), std::ptrdiff_t(c.lines) + 1) << jobs;
+        EXPECT_NE(r.out.find("\n" + refusedRow), std::string::npos) << jobs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, BatchAcrossBlocksTest, testing::ValuesIn(acrossBlocksCases),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A line longer than many reads is one line: its row echoes it whole, the lines around it keep
+// their rows, and a header cut by a read is still a header.
+TEST(BatchLongLineTest, LongLineIsOneRow)
+{
+    const std::string longField(3 << 20, '7');
+    const std::string longLine = longField + "\t30\t100\t70\t1";
+    // Five reads of lines after it, the last one cut by the read in which the long one ends.
+    const Outcome r = run({"--batch", "--jobs", "2"},
+        std::string(65530, '#') + "\n" + inputColumns + "\n" + startLine + "\n" + longLine + "\r\n"
+            + repeated(secondLine, 15000) + secondLine);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velunor-calc: 1 riga rifiutata su 15003\n");
+    const std::size_t first = r.out.find('\n') + 1;
+    const std::size_t second = r.out.find('\n', first) + 1;
+    const std::size_t third = r.out.find('\n', second) + 1;
+    EXPECT_EQ(r.out.substr(0, first), header);
+    EXPECT_EQ(r.out.compare(first, startRow.size(), startRow), 0);
+    EXPECT_EQ(r.out.compare(second, longLine.size() + 2, longLine + "\t\t"), 0);
+    EXPECT_EQ(r.out.compare(third, secondRow.size(), secondRow), 0);
+    EXPECT_EQ(std::ranges::count(r.out, '\n'), 15004);
+    // Every row after it is the same.
+    const std::string rowAfter = r.out.substr(third, r.out.find('\n', third) + 1 - third);
+    std::size_t same = 0;
+    for (std::size_t at = third; at < r.out.size(); at += rowAfter.size())
+        same += r.out.compare(at, rowAfter.size(), rowAfter) == 0 ? 1 : 0;
+    EXPECT_EQ(same, 15001u);
+}
+
+// Memory holds the longest line a few times over, not a reserve of many times a block: a line of
+// 48 MiB under a limit of 400 MiB of address space.
+TEST(BatchLongLineTest, LongLineFitsInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#else
+    const std::string longLine = std::string(48 << 20, '1') + "\t30\t100\t70\t1\n";
+    const std::string input
+        = velunor::testing::scratchFile("long_line", startLine + "\n" + longLine);
+    const std::string out = input + ".out";
+    const std::string command = "ulimit -v 409600; " + velunor::testing::quoted(VELUNOR_CALC)
+        + " --batch --jobs 1 " + velunor::testing::quoted(input) + " > "
+        + velunor::testing::quoted(out) + " 2> /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string rows = velunor::testing::contents(out);
+    EXPECT_EQ(std::ranges::count(rows, '\n'), 3);
+    EXPECT_NE(
+        rows.find("\n" + longLine.substr(0, longLine.size() - 1) + "\t\t"), std::string::npos);
+    std::remove(input.c_str());
+    std::remove(out.c_str());
+#endif
+}
+
+} // namespace
+
+namespace {
+
+// With drawn builds a block is a few lines, or one: the rows are still every line's, in order,
+// the same on any number of jobs, with the refused ones counted.
+TEST(BatchCostlyRowsTest, BlocksOfFewLinesGiveEveryRowInOrder)
+{
+    std::string input;
+    for (int i = 0; i < 60; ++i)
+        input += (i % 7 == 3 ? refusedLine : i % 2 == 0 ? startLine : secondLine) + "\n";
+    const std::vector<std::string> options {
+        "--series", "E24", "--tolerance-c", "5", "--builds", "2000"};
+    std::vector<std::string> one {"--batch", "--jobs", "1"};
+    one.insert(one.end(), options.begin(), options.end());
+    const Outcome r = run(one, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velunor-calc: 9 righe rifiutate su 60\n");
+    std::istringstream rows(r.out);
+    std::string row;
+    std::getline(rows, row);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(std::getline(rows, row)) << i;
+        const std::string &start = i % 7 == 3 ? refusedRow : i % 2 == 0 ? startRow : secondRow;
+        EXPECT_TRUE(row.starts_with(start)) << i << ": " << row;
+    }
+    EXPECT_FALSE(std::getline(rows, row));
+    std::vector<std::string> many {"--batch", "--jobs", "5"};
+    many.insert(many.end(), options.begin(), options.end());
+    const Outcome spread = run(many, input);
+    EXPECT_TRUE(spread.out == r.out);
+    EXPECT_EQ(spread.err, r.err);
 }
 
 } // namespace

@@ -270,6 +270,37 @@ TEST(HelpTest, UsageLinesNameEveryModesOptions)
             << option;
 }
 
+// An output option given twice is given once; two different ones are a usage error that names
+// both in their order, whichever they are, and write nothing.
+TEST(OutputOptionTest, RepeatedOptionIsOneAndTwoDifferentAreRefused)
+{
+    const std::vector<std::string> formats {"--json", "--spice", "--sweep", "--batch"};
+    const std::vector<std::string> design {"50", "30", "100", "70", "1"};
+    for (const std::string &first : formats) {
+        for (const std::string &second : formats) {
+            std::vector<std::string> arguments {first, second};
+            arguments.insert(arguments.end(), design.begin(), design.end());
+            const Outcome r = run(arguments);
+            if (first == second) {
+                std::vector<std::string> once {first};
+                once.insert(once.end(), design.begin(), design.end());
+                const Outcome single = run(once);
+                EXPECT_EQ(r.status, single.status) << first;
+                EXPECT_EQ(r.out, single.out) << first;
+                EXPECT_EQ(r.err, single.err) << first;
+                continue;
+            }
+            EXPECT_EQ(r.status, 2) << first << " " << second;
+            EXPECT_EQ(r.out, "") << first << " " << second;
+            std::string message = "velunor-calc: ";
+            message.append(first).append(" e ").append(second);
+            message += " non si possono usare insieme\n"
+                       "Prova \"velunor-calc --help\" per saperne di più.\n";
+            EXPECT_EQ(r.err, message) << first << " " << second;
+        }
+    }
+}
+
 // The real build: its lines after the plain ones. The figures are ngspice's for the deck (RL
 // 29.8687 dB, gain −0.1078 dB, efficiency 0.97650) and those of the draws' oracle.
 TEST(BuildTest, SummaryAddsTheBuildsLines)
@@ -296,6 +327,29 @@ TEST(BuildTest, SummaryAddsTheBuildsLines)
               "Perdita di ritorno al 5° percentile\t21.41\t[dB]\n"
               "Perdita di ritorno peggiore agli estremi\t17.07\t[dB]\n"
               "Componente più sensibile\tL\n");
+}
+
+// The yield's hundredths are floored, as the response window writes them: with 15.5 % on every
+// part, 12 of 1000000 builds fall below 10 dB (JSON's yield_10db is 0.999988), which is 99.9988 %
+// and reads 99.99, never the rounded 100.00; 40.7445 % reads 40.74 either way.
+TEST(BuildTest, SummaryFloorsTheYield)
+{
+    const std::vector<std::string> options {"--series", "E24", "--ql", "100", "--qc", "1000",
+        "--tolerance-c", "15.5", "--tolerance-l", "15.5", "--builds", "1000000"};
+    const std::vector<std::string> design {"50", "30", "100", "70", "1"};
+    std::vector<std::string> json {"--json"};
+    json.insert(json.end(), options.begin(), options.end());
+    json.insert(json.end(), design.begin(), design.end());
+    const Outcome figures = run(json);
+    ASSERT_NE(figures.out.find("\"yield_10db\": 0.999988,"), std::string::npos) << figures.out;
+    ASSERT_NE(figures.out.find("\"yield_20db\": 0.407445,"), std::string::npos) << figures.out;
+    std::vector<std::string> plain = options;
+    plain.insert(plain.end(), design.begin(), design.end());
+    const Outcome r = run(plain);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(
+        r.out.find("\nResa a 10 dB\t99.99\t[%]\nResa a 20 dB\t40.74\t[%]\n"), std::string::npos)
+        << r.out;
 }
 
 TEST(BuildTest, BatchAppendsTheBuildsColumns)
@@ -333,9 +387,9 @@ TEST(BatchTest, OneRowPerLineRefusalsIncluded)
         "50\t30\t100\t70\n"
         "50\t30\t50\t70\t1\r\n"
         "75\t-20\t300\t45\t14.2");
-    // Every row is written; the refused lines make the status 1.
+    // Every row is written; the refused lines make the status 1, and are counted.
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "velunor-calc: 2 righe rifiutate su 5\n");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
     EXPECT_EQ(lines[0] + "\n", batchHeader);
@@ -454,6 +508,8 @@ TEST(JsonTest, UnitsInTheObject)
                                 "    \"band_20db_mhz\": \"MHz\",\n"
                                 "    \"band_10db_width_hz\": \"Hz\",\n"
                                 "    \"band_20db_width_hz\": \"Hz\",\n"
+                                "    \"band_3db_mhz\": \"MHz\",\n"
+                                "    \"band_3db_width_hz\": \"Hz\",\n"
                                 "    \"smith\": {\n"
                                 "      \"z0\": \"ohm\"\n"
                                 "    }\n"

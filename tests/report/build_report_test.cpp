@@ -23,7 +23,11 @@ struct ValueCase
     double value; ///< pF or µH
     ElementKind kind;
     const char *text;
-    friend void PrintTo(const ValueCase &c, std::ostream *os) { *os << c.text; }
+    // The value as given, in ASCII (the test's name): "11.254 uH".
+    friend void PrintTo(const ValueCase &c, std::ostream *os)
+    {
+        *os << c.value << (c.kind == ElementKind::Capacitor ? " pF" : " uH");
+    }
 };
 
 const ValueCase valueCases[] = {

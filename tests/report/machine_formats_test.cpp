@@ -45,7 +45,8 @@ std::vector<std::string> keysOf(const Json &object)
 
 const std::vector<std::string> designKeys {"inputs", "message", "C", "L", "generator_side",
     "load_side", "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
-    "band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"};
+    "band_10db_width_hz", "band_20db_width_hz", "band_3db_mhz", "band_3db_width_hz", "loaded_q",
+    "smith", "reliable", "units"};
 
 TEST(JsonTest, StartExample)
 {
@@ -100,7 +101,8 @@ TEST(JsonTest, EqualResistancesHaveNoZiOrZo)
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
             "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz", "band_10db_width_hz",
-            "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"}));
+            "band_20db_width_hz", "band_3db_mhz", "band_3db_width_hz", "loaded_q", "smith",
+            "reliable", "units"}));
     EXPECT_EQ(j["message"], noNetwork);
     EXPECT_EQ(j["C"], "0");
     EXPECT_EQ(j["L"], "0");

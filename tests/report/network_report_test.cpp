@@ -251,8 +251,10 @@ TEST(NetworkSummaryTest, LinesOfAPi)
     EXPECT_NE(
         s.find("\nGuadagno a 2f\t-32.82\t[dB]\nGuadagno a 3f\t-44.85\t[dB]\n"), std::string::npos)
         << s;
-    EXPECT_NE(s.find("\nBanda a 3 dB\t12.92–14.88\t[MHz]\n"), std::string::npos) << s;
-    EXPECT_NE(s.find("\nQ caricato (f / larghezza a 3 dB)\t7.16\n"), std::string::npos) << s;
+    // The half-power band (|Γ|² = 1/2) of these elements by an independent root finder:
+    // 12.9228 to 14.8739 MHz, Q 14 / 1.9511 = 7.175.
+    EXPECT_NE(s.find("\nBanda a 3 dB\t12.92–14.87\t[MHz]\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("\nQ caricato (f / larghezza a 3 dB)\t7.18\n"), std::string::npos) << s;
     EXPECT_TRUE(s.ends_with("\nComponenti\t3\n")) << s;
 }
 
@@ -370,7 +372,7 @@ TEST(CompareTest, LinesOfTheHfOutput)
         "rete\tvariante\tQ\tcomponenti\tperdita di ritorno a f [dB]\tbanda a 3 dB [MHz]\t"
         "Q caricato\t2f [dB]\t3f [dB]\t4f [dB]\t5f [dB]\telementi");
     EXPECT_TRUE(lines[1].starts_with("pi\tpassa-basso\t10\t3\t")) << lines[1];
-    EXPECT_NE(lines[1].find("\t12.92–14.88\t7.16\t-32.82\t-44.85\t-52.80\t-58.82\tC1 in parallelo "
+    EXPECT_NE(lines[1].find("\t12.92–14.87\t7.18\t-32.82\t-44.85\t-52.80\t-58.82\tC1 in parallelo "
                             "4.47855543645816 nF, L1 in serie 83.99210155909895 nH, C2 in "
                             "parallelo 2.2736420438730574 nF"),
         std::string::npos)

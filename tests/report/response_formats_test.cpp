@@ -46,11 +46,17 @@ TEST(JsonResponse, KeysAfterTheBands)
     EXPECT_EQ(keysOf(j),
         (std::vector<std::string> {"inputs", "message", "C", "L", "generator_side", "load_side",
             "Zi", "Zo", "values", "return_loss_db", "band_10db_mhz", "band_20db_mhz",
-            "band_10db_width_hz", "band_20db_width_hz", "loaded_q", "smith", "reliable", "units"}));
+            "band_10db_width_hz", "band_20db_width_hz", "band_3db_mhz", "band_3db_width_hz",
+            "loaded_q", "smith", "reliable", "units"}));
     EXPECT_EQ(j["units"]["band_10db_width_hz"], "Hz");
     EXPECT_NEAR(j["band_10db_width_hz"].get<double>(), 9373.830415603024, 1e-4);
     EXPECT_NEAR(j["band_20db_width_hz"].get<double>(), 2826.3144340687772, 1e-4);
-    EXPECT_NEAR(j["loaded_q"].get<double>(), 1514.8556534971733, 1e-5);
+    // The half-power band and the loaded Q over its width: bisection in 50-digit arithmetic.
+    EXPECT_NEAR(j["band_3db_mhz"][0].get<double>(), 14.186020293487192, 1e-11 * 14.2);
+    EXPECT_NEAR(j["band_3db_mhz"][1].get<double>(), 14.214141940258805, 1e-11 * 14.2);
+    EXPECT_NEAR(j["band_3db_width_hz"].get<double>(), 28121.646771613036, 1e-4);
+    EXPECT_EQ(j["units"]["band_3db_width_hz"], "Hz");
+    EXPECT_NEAR(j["loaded_q"].get<double>(), 504.94909189791728, 1e-6);
     EXPECT_EQ(j["smith"]["z0"].get<double>(), 50.0);
     const Json &path = j["smith"]["path"];
     ASSERT_EQ(path.size(), 5u);
@@ -66,6 +72,8 @@ TEST(JsonResponse, NullWhereUnknownOrUnbuildable)
     const Json oneSided = responseJson({"50", "0", "60", "0", "1"});
     EXPECT_TRUE(oneSided["band_10db_width_hz"].is_null());
     EXPECT_TRUE(oneSided["loaded_q"].is_null());
+    EXPECT_TRUE(oneSided["band_3db_width_hz"].is_null());
+    EXPECT_TRUE(oneSided["band_3db_mhz"][0].is_null());
     EXPECT_TRUE(oneSided["band_20db_width_hz"].is_number());
     const Json unbuildable = responseJson({"50", "30", "100", "70", "-1"});
     EXPECT_TRUE(unbuildable["band_10db_width_hz"].is_null());
@@ -145,13 +153,109 @@ TEST(AdaptiveSweepTable, RealBuildAtThePointsOfBothCurves)
     const auto best = std::ranges::max_element(rows, {}, [](const auto &r) { return r[2]; });
     const velunor::calc::BuiltCircuit circuit
         = velunor::test::builtCircuitOf({"50", "30", "100", "70", "1"});
+    const velunor::calc::CircuitModel build
+        = velunor::calc::modelOf(velunor::calc::realBuild(circuit, options));
     double denseBest = 0;
-    for (const velunor::calc::ResponsePoint &p : velunor::calc::sweepModel(
-             velunor::calc::modelOf(velunor::calc::realBuild(circuit, options)),
-             {rows.front()[0], rows.back()[0]}, 100001))
-        denseBest = std::max(denseBest, p.returnLossDb);
+    const double ratio = rows.back()[0] / rows.front()[0];
+    for (int i = 0; i <= 100000; ++i)
+        denseBest = std::max(denseBest,
+            velunor::calc::returnLossDb(build, rows.front()[0] * std::pow(ratio, i / 100000.0)));
     EXPECT_GT(denseBest, 30.0);
     EXPECT_GE((*best)[2], denseBest - 0.01);
 }
+
+} // namespace
+
+namespace {
+
+// The real build's column against its own model's return loss, evaluated densely around its
+// dip: the straight lines between the rows stay within the sampling's tolerance of the curve,
+// and the highest row is the curve's highest. The two designs move the build's dip away from
+// f: E6 parts to about 50.46 MHz for a 48.16 MHz design, a 10 dB band of about 7 kHz that f's
+// band walk never meets; E48 parts of Q 200 and 3000 to a bump of 5.6 dB at 3.774 MHz between
+// two starting points, where the return loss at the ends and the middle of the interval lies
+// on a line.
+struct BuildCurveCase
+{
+    const char *name;
+    input::FieldTexts texts;
+    calc::BuildOptions options;
+    double lowMHz, highMHz; // where the dense evaluation looks
+    std::vector<double> dipEdges; // the build's own 10 dB and 20 dB edges, MHz
+};
+
+void PrintTo(const BuildCurveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+calc::BuildOptions parts(calc::Series series, double qL, double qC)
+{
+    calc::BuildOptions options;
+    options.seriesC = series;
+    options.seriesL = series;
+    options.qL = qL;
+    options.qC = qC;
+    return options;
+}
+
+const BuildCurveCase buildCurveCases[] = {
+    {"e6_dip_away_from_f", {"50", "0", "0.446", "-2259.0", "48.16"},
+        parts(calc::Series::E6, HUGE_VAL, HUGE_VAL), 50.40, 50.52,
+        // Bisection in 50-digit arithmetic on the built values (680 pF, 15 nH, 680 pF, 6.8 µH,
+        // PI = 3.141592654).
+        {50.456236012053405, 50.463230915446221, 50.458681402601227, 50.460784819952948}},
+    {"e48_lossy_bump", {"50", "0", "0.487", "3019", "3.782"}, parts(calc::Series::E48, 200, 3000),
+        3.70, 3.85, {}},
+};
+
+class RealBuildCurve : public testing::TestWithParam<BuildCurveCase>
+{
+};
+
+TEST_P(RealBuildCurve, RowsFollowTheCurveAndHoldItsHighest)
+{
+    const BuildCurveCase &c = GetParam();
+    const report::TextOrReason table = report::sweep(c.texts, c.options);
+    ASSERT_TRUE(test::hasText(table));
+    std::istringstream in(test::textOf(table));
+    std::string line;
+    std::getline(in, line);
+    std::vector<double> f;
+    std::vector<double> rl;
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        double fx = 0;
+        double ideal = 0;
+        double build = 0;
+        cells >> fx >> ideal >> build;
+        f.push_back(fx);
+        rl.push_back(build);
+    }
+    const calc::CircuitModel model
+        = calc::modelOf(calc::realBuild(test::builtCircuitOf(c.texts), c.options));
+    double worstGap = 0;
+    double denseBest = 0;
+    constexpr int steps = 200000;
+    for (int i = 0; i <= steps; ++i) {
+        const double fx = c.lowMHz * std::pow(c.highMHz / c.lowMHz, double(i) / steps);
+        const double truth = calc::returnLossDb(model, fx);
+        denseBest = std::max(denseBest, truth);
+        const auto after = std::ranges::lower_bound(f, fx);
+        ASSERT_TRUE(after != f.begin() && after != f.end());
+        const std::size_t j = static_cast<std::size_t>(after - f.begin());
+        const double t = std::log(fx / f[j - 1]) / std::log(f[j] / f[j - 1]);
+        worstGap = std::max(worstGap, std::fabs(rl[j - 1] * (1 - t) + rl[j] * t - truth));
+    }
+    EXPECT_LT(worstGap, 0.06); // the tolerance, 0.05 dB, and what lies between middles
+    EXPECT_GE(*std::ranges::max_element(rl), denseBest - 1e-6);
+    for (const double edge : c.dipEdges)
+        EXPECT_TRUE(std::ranges::any_of(f, [edge](double x) {
+            return std::fabs(x - edge) <= 1e-12 * edge;
+        })) << edge;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, RealBuildCurve, testing::ValuesIn(buildCurveCases),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -102,7 +102,7 @@ TEST(BuildSummary, SameRuleForEveryLevel)
         "Componenti reali: perdita di ritorno a 1000 GHz: 12.35 dB; perdita di inserzione: "
         "6.10 dB");
     const std::vector<report::FigureRow> rows
-        = report::buildFigures({29.8712, 0.0462, 9999.0 / 10000, 10000});
+        = report::buildFigureRows({29.8712, 0.0462, 9999.0 / 10000, 10000});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].value, "29.87 dB");
     EXPECT_EQ(rows[1].value, "0.05 dB");
@@ -176,43 +176,46 @@ TEST_P(Summary, StatesEdgesWidthsAndQ)
 {
     const SummaryCase &c = GetParam();
     const calc::BuiltCircuit circuit = test::builtCircuitOf(c.texts);
-    EXPECT_EQ(
-        report::responseSummary(circuit.frequencyMHz, calc::refinedResponse(circuit)), c.summary);
+    EXPECT_EQ(report::responseSummary(circuit.frequencyMHz,
+                  calc::refinedModelResponse(calc::modelOf(circuit), circuit.frequencyMHz)),
+        c.summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, Summary,
     testing::Values(
         SummaryCase {"start_example", {"50", "30", "100", "70", "1"},
             "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947\u20131.347 MHz, "
-            "larghezza 552 kHz, Q caricato 1.81; banda a 20 dB: 0.9233\u20131.096 MHz, "
-            "larghezza 173 kHz"},
+            "larghezza 552 kHz; banda a 20 dB: 0.9233\u20131.096 MHz, larghezza 173 kHz; banda a "
+            "3 dB: 0.5824\u20131.733 MHz, larghezza 1.15 MHz, Q caricato 0.869"},
         SummaryCase {"small_loop", {"50", "0", "0.5", "500", "14.2"},
             "Perdita di ritorno a 14.2 MHz: 47.32 dB; banda a 10 dB: 14.1954\u201314.2047 MHz, "
-            "larghezza 9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865\u201314.20147 MHz, "
-            "larghezza 2.83 kHz"},
+            "larghezza 9.37 kHz; banda a 20 dB: 14.19865\u201314.20147 MHz, larghezza 2.83 kHz; "
+            "banda a 3 dB: 14.186\u201314.214 MHz, larghezza 28.1 kHz, Q caricato 505"},
         SummaryCase {"whip_80m", {"50", "0", "1.5", "-2000", "3.8"},
             "Perdita di ritorno a 3.8 MHz: 54.28 dB; banda a 10 dB: 3.7990\u20133.8009 MHz, "
-            "larghezza 1.89 kHz, Q caricato 2008; banda a 20 dB: 3.79971\u20133.80028 MHz, "
-            "larghezza 570 Hz"},
+            "larghezza 1.89 kHz; banda a 20 dB: 3.79971\u20133.80028 MHz, larghezza 570 Hz; banda "
+            "a 3 dB: 3.79716\u20133.80284 MHz, larghezza 5.68 kHz, Q caricato 669"},
         SummaryCase {"one_sided", {"50", "0", "60", "0", "1"},
             "Perdita di ritorno a 1 MHz: 109.78 dB; banda a 10 dB: oltre l'intervallo \u2013 "
-            "1.238 MHz; banda a 20 dB: 0.8813\u20131.087 MHz, larghezza 206 kHz"},
+            "1.238 MHz; banda a 20 dB: 0.8813\u20131.087 MHz, larghezza 206 kHz; banda a 3 dB: "
+            "oltre l'intervallo \u2013 1.519 MHz"},
         SummaryCase {"no_band", {"1e-6", "0", "1e6", "0", "10"},
             "Perdita di ritorno a 10 MHz: 0.00 dB; banda a 10 dB: non raggiunta; banda a 20 dB: "
-            "non raggiunta"},
+            "non raggiunta; banda a 3 dB: non raggiunta"},
         // The start example scaled a million times up and a thousand down: the same edges, in
         // the unit their size asks.
         SummaryCase {"gigahertz", {"50", "0", "100", "0", "1e6"},
             "Perdita di ritorno a 1000 GHz: 106.00 dB; banda a 10 dB: 455.3\u20131214 GHz, "
-            "larghezza 759 GHz, Q caricato 1.32; banda a 20 dB: 908.5\u20131075 GHz, "
-            "larghezza 167 GHz"},
+            "larghezza 759 GHz; banda a 20 dB: 908.5\u20131075 GHz, larghezza 167 GHz; banda a "
+            "3 dB: oltre l'intervallo \u2013 1488 GHz"},
         SummaryCase {"kilohertz", {"50", "0", "51", "0", "0.001"},
             "Perdita di ritorno a 1 kHz: 108.36 dB; banda a 10 dB: oltre l'intervallo \u2013 "
-            "1.240 kHz; banda a 20 dB: 0.8782\u20131.088 kHz, larghezza 210 Hz"},
+            "1.240 kHz; banda a 20 dB: 0.8782\u20131.088 kHz, larghezza 210 Hz; banda a 3 dB: "
+            "oltre l'intervallo \u2013 1.521 kHz"},
         SummaryCase {"perfect", {"50", "0", "50", "0", "1"},
             "Perdita di ritorno a 1 MHz: adattamento perfetto; banda a 10 dB: oltre "
             "l'intervallo da entrambi i lati; banda a 20 dB: oltre l'intervallo da entrambi i "
-            "lati"}),
+            "lati; banda a 3 dB: oltre l'intervallo da entrambi i lati"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(DesignName, NamesTheFiveInputs)
@@ -237,16 +240,22 @@ TEST(DesignName, NamesTheFiveInputs)
 TEST(Figures, OneRowPerFigure)
 {
     const calc::BuiltCircuit circuit = test::builtCircuitOf({"50", "0", "0.5", "500", "14.2"});
-    const std::vector<report::FigureRow> rows
-        = report::responseFigures(14.2, calc::refinedResponse(circuit));
-    ASSERT_EQ(rows.size(), 9u);
+    const std::vector<report::FigureRow> rows = report::responseFigures(
+        14.2, calc::refinedModelResponse(calc::modelOf(circuit), circuit.frequencyMHz));
+    ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0].value, "14.2 MHz");
     EXPECT_EQ(rows[1].value, "47.32 dB");
     EXPECT_EQ(rows[2].name, "Estremo inferiore della banda a 10 dB");
     EXPECT_EQ(rows[2].value, "14.1954 MHz");
     EXPECT_EQ(rows[4].value, "9.37 kHz");
     EXPECT_EQ(rows[7].value, "2.83 kHz");
-    EXPECT_EQ(rows[8].value, "1515");
+    // The half-power band: 14.186020293487192 to 14.214141940258805 MHz by bisection in 50-digit
+    // arithmetic, 28121.65 Hz wide; the loaded Q is 14.2 MHz over that width, 504.949.
+    EXPECT_EQ(rows[8].name, "Estremo inferiore della banda a 3 dB");
+    EXPECT_EQ(rows[8].value, "14.186 MHz");
+    EXPECT_EQ(rows[10].value, "28.1 kHz");
+    EXPECT_EQ(rows[11].name, "Q caricato (f / larghezza a 3 dB)");
+    EXPECT_EQ(rows[11].value, "505");
 }
 
 } // namespace

@@ -52,6 +52,11 @@ const RangeCase rangeCases[] = {
     {"band_reaching_below_f_over_32", {"50", "-1", "51", "0", "1"}, 1, 1.0 / 64, 2,
         {0.031233975707289985, 1.241257885828371, 0.87919377731333225, 1.0886345099056134}},
     {"band_reaching_past_both_ends", {"50", "0", "50", "0", "3"}, 3, 3.0 / 1024, 3.0 * 1024, {}},
+    // 50 − j0.05 to 51 at 1 MHz: the 10 dB band's lower edge, 0.001489 MHz (bisection in 50-digit
+    // arithmetic on the shown values), lies between f/1024 and f/512, in the last octave the
+    // walk searches: the table starts at f/1024.
+    {"band_edge_in_the_last_octave", {"50", "-0.05", "51", "0", "1"}, 1, 1.0 / 1024, 2,
+        {0.0014893385363718206, 1.2400587773589545, 0.87820867039910975, 1.0884320659191905}},
 };
 
 class SweepTableTest : public testing::TestWithParam<RangeCase>

@@ -266,7 +266,8 @@ design_file = os.path.join(WORK, "v1-MHz-S-RI-plain.s1p")
 write_file(design_file, freqs, [(antenna(f) - 50) / (antenna(f) + 50) for f in freqs], "MHz",
            "S", "RI", 50.0, 1, "plain")
 RESPONSE_KEYS = {"return_loss_db", "band_10db_mhz", "band_20db_mhz", "band_10db_width_hz",
-                 "band_20db_width_hz", "loaded_q", "smith", "load_file", "source_file"}
+                 "band_20db_width_hz", "band_3db_mhz", "band_3db_width_hz", "loaded_q", "smith",
+                 "load_file", "source_file"}
 for f in (3.5, 3.61, 3.75, 3.9, 4.0):
     for mode in ("", "--json", "--spice"):
         checks += 1

@@ -24,8 +24,9 @@ using namespace velunor::window::testing;
 namespace {
 
 const QString startSummary = QString::fromUtf8(
-    "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
-    "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
+    "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz; "
+    "banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz; banda a 3 dB: 0.5824–1.733 MHz, "
+    "larghezza 1.15 MHz, Q caricato 0.869");
 
 QTableWidget *partsTable()
 {
@@ -223,12 +224,12 @@ void RealPartsTest::settingsDriveTheBuild()
     for (auto match = figure.globalMatch(buildLine); match.hasNext();)
         lineFigures << match.next().captured(1);
     auto *figures = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
-    QCOMPARE(figures->rowCount(), 9 + lineFigures.size());
+    QCOMPARE(figures->rowCount(), 12 + lineFigures.size());
     QStringList tableFigures;
-    for (int row = 9; row < figures->rowCount(); ++row)
+    for (int row = 12; row < figures->rowCount(); ++row)
         tableFigures << figures->item(row, 1)->text();
     QCOMPARE(tableFigures, lineFigures);
-    QCOMPARE(figures->item(9, 0)->text(), "Perdita di ritorno a f dei componenti reali");
+    QCOMPARE(figures->item(12, 0)->text(), "Perdita di ritorno a f dei componenti reali");
     QCOMPARE(plot()->secondName(), "Componenti reali");
     QCOMPARE(plot()->secondPoints().size(), plot()->points().size());
     QCOMPARE(plot()->secondPoints().front().frequencyMHz, plot()->points().front().frequencyMHz);
@@ -248,7 +249,7 @@ void RealPartsTest::settingsDriveTheBuild()
     for (const char *name : {"QualityL", "QualityC", "ToleranceC", "ToleranceL"})
         type(r, name, "");
     QCOMPARE(summaryText(), startSummary);
-    QCOMPARE(figures->rowCount(), 9);
+    QCOMPARE(figures->rowCount(), 12);
     QVERIFY(plot()->secondPoints().empty());
     QCOMPARE(secondCurvePixels(plot()->grab().toImage()), 0);
 }

@@ -33,8 +33,9 @@ namespace {
 
 // Edges and widths from bisection in numpy on the circuit as built.
 const QString startSummary = QString::fromUtf8(
-    "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz, Q "
-    "caricato 1.81; banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz");
+    "Perdita di ritorno a 1 MHz: 98.36 dB; banda a 10 dB: 0.7947–1.347 MHz, larghezza 552 kHz; "
+    "banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz; banda a 3 dB: 0.5824–1.733 MHz, "
+    "larghezza 1.15 MHz, Q caricato 0.869");
 const QString startTitle
     = QString::fromUtf8("Risposta in frequenza — Zs = 50 + j30 Ω, ZL = 100 + j70 Ω, f = 1 MHz");
 const QString noDesignTitle = QString::fromUtf8("Risposta in frequenza — nessun progetto corrente");
@@ -42,7 +43,8 @@ const QString noDesignSummary = QString::fromUtf8(
     "Nessun progetto corrente: premi Calcola nella finestra principale per vederne la risposta.");
 const QString loopSummary = QString::fromUtf8(
     "Perdita di ritorno a 14.2 MHz: 47.32 dB; banda a 10 dB: 14.1954–14.2047 MHz, larghezza "
-    "9.37 kHz, Q caricato 1515; banda a 20 dB: 14.19865–14.20147 MHz, larghezza 2.83 kHz");
+    "9.37 kHz; banda a 20 dB: 14.19865–14.20147 MHz, larghezza 2.83 kHz; banda a 3 dB: "
+    "14.186–14.214 MHz, larghezza 28.1 kHz, Q caricato 505");
 
 SmithChart *chart()
 {
@@ -185,23 +187,26 @@ void ResponseWindowTest::summaryNamesTheBands_data()
         << QStringList {"50", "0", "50", "0", "1"}
         << QStringLiteral("Perdita di ritorno a 1 MHz: adattamento perfetto; banda a 10 dB: "
                           "oltre l'intervallo da entrambi i lati; banda a 20 dB: oltre "
-                          "l'intervallo da entrambi i lati");
+                          "l'intervallo da entrambi i lati; banda a 3 dB: oltre l'intervallo "
+                          "da entrambi i lati");
     // Five digits cannot describe this match: far below 10 dB at f.
     QTest::newRow("extreme ratio")
         << QStringList {"1e-6", "0", "1e6", "0", "10"}
         << QStringLiteral("Perdita di ritorno a 10 MHz: 0.00 dB; banda a 10 dB: non raggiunta; "
-                          "banda a 20 dB: non raggiunta");
+                          "banda a 20 dB: non raggiunta; banda a 3 dB: non raggiunta");
     QTest::newRow("75 ohm at 14.2 MHz")
         << QStringList {"75", "-20", "300", "45", "14.2"}
         << QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.55 dB; banda a 10 dB: "
-                             "11.51–16.53 MHz, larghezza 5.02 MHz, Q caricato 2.83; banda a "
-                             "20 dB: 13.43–14.94 MHz, larghezza 1.50 MHz");
+                             "11.51–16.53 MHz, larghezza 5.02 MHz; banda a 20 dB: "
+                             "13.43–14.94 MHz, larghezza 1.50 MHz; banda a 3 dB: "
+                             "5.252–20.44 MHz, larghezza 15.2 MHz, Q caricato 0.935");
     QTest::newRow("small loop") << QStringList {"50", "0", "0.5", "500", "14.2"} << loopSummary;
-    QTest::newRow("80 m whip")
-        << QStringList {"50", "0", "1.5", "-2000", "3.8"}
-        << QString::fromUtf8("Perdita di ritorno a 3.8 MHz: 54.28 dB; banda a 10 dB: "
-                             "3.7990–3.8009 MHz, larghezza 1.89 kHz, Q caricato 2008; banda a "
-                             "20 dB: 3.79971–3.80028 MHz, larghezza 570 Hz");
+    QTest::newRow("80 m whip") << QStringList {"50", "0", "1.5", "-2000", "3.8"}
+                               << QString::fromUtf8(
+                                      "Perdita di ritorno a 3.8 MHz: 54.28 dB; banda a 10 dB: "
+                                      "3.7990–3.8009 MHz, larghezza 1.89 kHz; banda a 20 dB: "
+                                      "3.79971–3.80028 MHz, larghezza 570 Hz; banda a 3 dB: "
+                                      "3.79716–3.80284 MHz, larghezza 5.68 kHz, Q caricato 669");
 }
 
 void ResponseWindowTest::summaryNamesTheBands()
@@ -260,9 +265,10 @@ void ResponseWindowTest::followsEachCompletedCalcola()
     QCOMPARE(summaryText(), startSummary); // typing alone changes nothing
     QVERIFY(pressCalcola(w).isEmpty());
     const QString second = QString::fromUtf8("Perdita di ritorno a 14.2 MHz: 100.55 dB; banda a "
-                                             "10 dB: 11.51–16.53 MHz, larghezza 5.02 MHz, Q "
-                                             "caricato 2.83; banda a 20 dB: 13.43–14.94 MHz, "
-                                             "larghezza 1.50 MHz");
+                                             "10 dB: 11.51–16.53 MHz, larghezza 5.02 MHz; "
+                                             "banda a 20 dB: 13.43–14.94 MHz, larghezza "
+                                             "1.50 MHz; banda a 3 dB: 5.252–20.44 MHz, "
+                                             "larghezza 15.2 MHz, Q caricato 0.935");
     QCOMPARE(summaryText(), second);
     QCOMPARE(responseWindow()->windowTitle(),
         QString::fromUtf8(
@@ -520,13 +526,16 @@ void ResponseWindowTest::tableOfFigures()
     openOn(*m_window, startExample);
     auto *table = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(table->rowCount(), 9);
+    QCOMPARE(table->rowCount(), 12);
     QCOMPARE(table->item(0, 1)->text(), "1 MHz");
     QCOMPARE(table->item(1, 1)->text(), "98.36 dB");
     QCOMPARE(table->item(2, 0)->text(), "Estremo inferiore della banda a 10 dB");
     QCOMPARE(table->item(2, 1)->text(), "0.7947 MHz");
     QCOMPARE(table->item(4, 1)->text(), "552 kHz");
-    QCOMPARE(table->item(8, 1)->text(), "1.81");
+    QCOMPARE(table->item(8, 0)->text(), "Estremo inferiore della banda a 3 dB");
+    QCOMPARE(table->item(10, 1)->text(), "1.15 MHz");
+    QCOMPARE(table->item(11, 0)->text(), "Q caricato (f / larghezza a 3 dB)");
+    QCOMPARE(table->item(11, 1)->text(), "0.869");
 }
 
 void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks_data()
@@ -832,10 +841,11 @@ void ResponseWindowTest::measuredLoadKeepsThePanel()
     openOn(*m_window, startExample);
     // A load measured from 0.9 to 1.1 MHz that is 100 + j70 ohm at every frequency.
     velunor::report::MeasuredTerminals terminals;
-    terminals.load
-        = velunor::report::MeasuredTerminal {"carico.s1p", 3, 0.9, 1.1, {100, 70}, [](double) {
-                                                 return velunor::calc::Complex {100, 70};
-                                             }};
+    terminals.load = velunor::report::MeasuredTerminal {"carico.s1p", 3, 0.9, 1.1, {100, 70},
+        [](double) {
+            return velunor::calc::Complex {100, 70};
+        },
+        {0.9, 1.0, 1.1}};
     const velunor::calc::BuiltCircuit circuit
         = std::get<velunor::calc::BuiltCircuit>(velunor::report::buildableCircuit(
             velunor::report::evaluate({"50", "30", "100", "70", "1"})));
