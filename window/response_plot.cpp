@@ -632,26 +632,43 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     }
 
     // Where a curve's peak lies outside the view: in the margin above the plot, on the side it
-    // lies to of f's label, over no curve; the notes of one side on one line.
+    // lies to of f's label, over no curve; the notes of one side on one line, shortened to the
+    // frequency alone ("Componenti reali: picco a 14.334 MHz") where the whole is too wide.
     {
         QStringList toLeft;
         QStringList toRight;
-        for (const QString &note : outOfViewNotes())
-            (note.endsWith(QStringLiteral("←")) ? toLeft : toRight) << note.chopped(2);
+        QStringList shortLeft;
+        QStringList shortRight;
+        for (const QString &note : outOfViewNotes()) {
+            const bool left = note.endsWith(QStringLiteral("←"));
+            (left ? toLeft : toRight) << note.chopped(2);
+            const qsizetype named = note.indexOf(QStringLiteral(": picco di "));
+            const qsizetype at = note.indexOf(QStringLiteral(" a "), named + 1);
+            const qsizetype end = note.lastIndexOf(QStringLiteral(", fuori vista"));
+            (left ? shortLeft : shortRight)
+                << note.left(named) + QStringLiteral(": picco") + note.mid(at, end - at);
+        }
+        const auto fitted = [&](const QString &whole, const QString &brief, double room) {
+            if (metrics.horizontalAdvance(whole) <= room)
+                return whole;
+            return metrics.elidedText(brief, Qt::ElideLeft, room);
+        };
         p.setPen(Qt::black);
         if (!toRight.isEmpty()) {
             const double from = std::max(area.left(), textLeft + designWidth + 2 * gap);
             const QRectF box(from, gap, std::max(0.0, width() - gap - from), lineHeight);
+            const QString arrow = QStringLiteral(" →");
             p.drawText(box,
-                metrics.elidedText(toRight.join(QStringLiteral("; ")) + QStringLiteral(" →"),
-                    Qt::ElideLeft, box.width()),
+                fitted(toRight.join(QStringLiteral("; ")) + arrow,
+                    shortRight.join(QStringLiteral("; ")) + arrow, box.width()),
                 QTextOption(Qt::AlignRight | Qt::AlignVCenter));
         }
         if (!toLeft.isEmpty()) {
             const QRectF box(gap, gap, std::max(0.0, textLeft - 3 * gap), lineHeight);
+            const QString arrow = QStringLiteral("← ");
             p.drawText(box,
-                metrics.elidedText(QStringLiteral("← ") + toLeft.join(QStringLiteral("; ")),
-                    Qt::ElideRight, box.width()),
+                fitted(arrow + toLeft.join(QStringLiteral("; ")),
+                    arrow + shortLeft.join(QStringLiteral("; ")), box.width()),
                 QTextOption(Qt::AlignLeft | Qt::AlignVCenter));
         }
     }
