@@ -123,11 +123,11 @@ Complex partImpedance(ElementKind kind, double value, double q, double fxMHz);
 
 /// The return loss at f and the 10 dB, 20 dB and half-power (3 dB) bands of any model, found as
 /// for the ideal circuit: a walk out from f in steps of 1/16 octave, and to every knot of the
-/// model on its way, up to 10 octaves and never past the model's range, then the ideal circuit's edge search (calc/edge_search.h) between the last
-/// step inside and the first outside, to a relative 1e-6. An edge is absent where the band reaches
-/// past the walk. The range is f/2 to 2f widened by octaves to take in the 10 dB band, clipped to
-/// the model's range. A design frequency that is not above zero, or outside the model's range,
-/// gives RL 0, a zero range and no bands.
+/// model on its way, up to 10 octaves and never past the model's range, then the ideal circuit's
+/// edge search (calc/edge_search.h) between the last step inside and the first outside, to a
+/// relative 1e-6. An edge is absent where the band reaches past the walk. The range is f/2 to 2f
+/// widened by octaves to take in the 10 dB band, clipped to the model's range. A design frequency
+/// that is not above zero, or outside the model's range, gives RL 0, a zero range and no bands.
 Response analyseModel(const CircuitModel &model, double designMHz);
 
 } // namespace velunor::calc

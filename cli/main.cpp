@@ -6,6 +6,7 @@
 // not be taken for options, and every message is Italian.
 
 #include "cli/batch.h"
+#include "report/band_report.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/measured_design.h"
@@ -101,6 +102,15 @@ uguali quella con l'elemento in parallelo al lato del carico. Le cifre: la perdi
 ritorno a F, le bande a 3, 10 e 20 dB, il Q caricato (F diviso la larghezza a 3 dB), il
 guadagno di trasduttore a 2f, 3f, 4f e 5f, il numero di componenti.
 
+Adattamento su una banda (anche con --json, --spice, --sweep, --load, --source e i
+COMPONENTI; non con --batch):
+  --band F1:F2       progetta la rete che rende massima la perdita di ritorno minima
+                     fra F1 e F2 (MHz), una banda che contiene F, e la confronta con
+                     il limite di Bode–Fano del carico
+  --network RETE     con --band: l, pi, t, ladder2, ladder3 (due e tre sezioni passa
+                     basso), seed (il pi del progetto, non ottimizzato) o best (tutte
+                     tranne seed, ordinate per perdita di ritorno minima; predefinita)
+
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
   --             termina le opzioni: gli argomenti che seguono sono valori
@@ -168,6 +178,12 @@ struct NetworkOptions
     bool harmonics = false; ///< --harmonics
 };
 
+// The topologies that --network takes with --band only, read by readBandRequest.
+bool bandOnlyTopology(std::string_view text)
+{
+    return text == "ladder2" || text == "ladder3" || text == "best";
+}
+
 // The network options that take a value, "--q 10" or "--q=10".
 constexpr std::array<std::string_view, 3> networkOptionNames {"--network", "--q", "--rank"};
 
@@ -182,7 +198,8 @@ std::optional<std::string> readNetworkOption(
         return std::string(name) + " si può dare una volta sola";
     text = value;
     if (name == "--network")
-        return report::readTopology(value, options.choice.topology);
+        return bandOnlyTopology(value) ? std::nullopt
+                                       : report::readTopology(value, options.choice.topology);
     if (name == "--q") {
         double q = 0;
         if (auto message = report::readNetworkQ(value, q))
@@ -234,7 +251,70 @@ struct Options
     std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
     NetworkOptions network;
+    std::optional<std::string_view> bandText; ///< --band F1:F2
+    std::optional<report::BandRequest> band; ///< read from --band and --network
 };
+
+// The option of a match over a band, "--band 3.5:3.8" or "--band=3.5:3.8". Nothing where the
+// argument is another; false where it is refused (reported, exitCode set).
+std::optional<bool> readBandArgument(int argc, char **argv, int &i, Options &options, int &exitCode)
+{
+    const std::string_view argument = argv[i];
+    const std::string_view name = argument.substr(0, argument.find('='));
+    if (name != "--band")
+        return std::nullopt;
+    if (options.bandText) {
+        exitCode = usageError("--band si può dare una volta sola");
+        return false;
+    }
+    if (name.size() < argument.size()) {
+        options.bandText = argument.substr(name.size() + 1);
+    } else if (i + 1 < argc) {
+        options.bandText = argv[++i];
+    } else {
+        exitCode = usageError("l'opzione --band vuole un valore");
+        return false;
+    }
+    return true;
+}
+
+// Reads --band with its --network once every option is in; false where they are refused. A band
+// run takes --network alone of the network options, and is not one of their runs.
+bool readBandRequest(Options &options, int &exitCode)
+{
+    NetworkOptions &n = options.network;
+    if (!options.bandText) {
+        calc::Topology unused = calc::Topology::Seed;
+        if (n.topologyText && bandOnlyTopology(*n.topologyText)) {
+            exitCode = usageError(*report::readTopology(*n.topologyText, unused));
+            return false;
+        }
+        return true;
+    }
+    if (options.mode == Mode::Batch) {
+        exitCode = usageError("--band non si usa con --batch");
+        return false;
+    }
+    if (n.qText || n.rankText || n.highpass || n.compare || n.harmonics) {
+        exitCode = usageError("--band non si usa con --q, --highpass, --compare, --rank o "
+                              "--harmonics");
+        return false;
+    }
+    report::BandRequest request;
+    if (const auto message = report::readBand(*options.bandText, request.band)) {
+        exitCode = usageError(*message);
+        return false;
+    }
+    if (n.topologyText) {
+        if (const auto message = report::readBandNetwork(*n.topologyText, request.topology)) {
+            exitCode = usageError(*message);
+            return false;
+        }
+    }
+    options.band = request;
+    n = NetworkOptions {};
+    return true;
+}
 
 // The options of the real build that take a value, "--ql 100" or "--ql=100".
 constexpr std::array<std::string_view, 9> buildOptionNames {"--series", "--series-c", "--series-l",
@@ -354,6 +434,11 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             }
             continue;
         }
+        if (const auto band = readBandArgument(argc, argv, i, options, exitCode)) {
+            if (!*band)
+                return std::nullopt;
+            continue;
+        }
         if (argument == "--pairs") {
             options.build.pairs = true;
             continue;
@@ -437,6 +522,8 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
+    if (!readBandRequest(options, exitCode))
+        return std::nullopt;
     if (const auto message = networkConflict(options.network, options.mode,
             options.loadFile || options.sourceFile, !options.build.ideal())) {
         exitCode = usageError(*message);
@@ -465,6 +552,25 @@ int printTextOrReason(const report::TextOrReason &result)
         return finish(Refused);
     }
     write(std::get<std::string>(result));
+    return finish(Shown);
+}
+
+// A match over a band: its text or JSON object, or its message.
+int runBand(const input::FieldTexts &texts, const report::BandRequest &request,
+    const report::DesignOptions &design, Mode mode)
+{
+    if (mode == Mode::Spice)
+        return printTextOrReason(report::bandNetlist(texts, request, design));
+    if (mode == Mode::Sweep)
+        return printTextOrReason(report::bandSweep(texts, request, design));
+    if (mode != Mode::Json)
+        return printTextOrReason(report::bandSummary(texts, request, design));
+    const auto [text, reason] = report::bandJson(texts, request, design);
+    write(text);
+    if (reason) {
+        printError(reason->message);
+        return finish(Refused);
+    }
     return finish(Shown);
 }
 
@@ -536,6 +642,8 @@ int main(int argc, char **argv)
 
     // The real build takes a measured generator or load from its file at every frequency.
     const report::DesignOptions design {options->build, measured.terminals};
+    if (options->band && options->mode != Mode::Help && options->mode != Mode::Version)
+        return runBand(texts, *options->band, design, options->mode);
     switch (options->mode) {
     case Mode::Help:
         write(helpText);

@@ -367,7 +367,9 @@ std::string networkTitle(const calc::Network &network)
         return "pi del progetto";
     const std::string name = network.topology == Topology::L ? "L"
         : network.topology == Topology::Pi                   ? "pi"
-                                                             : "T";
+        : network.topology == Topology::T                    ? "T"
+        : network.topology == Topology::Ladder2              ? "a scala di due sezioni"
+                                                             : "a scala di tre sezioni";
     std::string title = name + " " + std::string(variantWords(network.variant));
     if (network.topology == Topology::L)
         title

@@ -1,5 +1,5 @@
 # Each folder of the program includes only what lies below it:
-#   calc → the standard library; input → calc; touchstone → calc;
+#   calc → the standard library (and NLopt's C++ header); input → calc; touchstone → calc;
 #   report → input, calc, touchstone (and nlohmann/json); window → any of these, and Qt;
 #   cli → report and below.
 # A header of the standard library is named without a folder or an extension ("<cmath>").
@@ -12,6 +12,7 @@ set(allowed_report report input calc touchstone)
 set(allowed_window window report input calc touchstone)
 set(allowed_cli cli report input calc touchstone)
 # Libraries outside the standard one that a folder may use.
+set(libraries_calc "nlopt.hpp")
 set(libraries_report "nlohmann/json.hpp")
 set(qt_folders window)
 
