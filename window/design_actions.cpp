@@ -59,6 +59,9 @@ void addDesignActions(MainWindow &window, QWidget &schematic)
         copyOrExplain(&window, report::netlist(viewOf(typed)));
     });
     QObject::connect(showResponse, &QAction::triggered, &window, &MainWindow::showResponse);
+    QAction *chooseNetwork = addAction(window, schematic, "actionChooseNetwork", "Scegli la rete…",
+        QKeySequence(Qt::CTRL | Qt::Key_D));
+    QObject::connect(chooseNetwork, &QAction::triggered, &window, &MainWindow::chooseNetwork);
 
     // A right click on the background, a caption or a button reaches the window's own menu; the
     // fields and the result boxes keep their editing and copying menus.

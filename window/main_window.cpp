@@ -6,6 +6,7 @@
 #include "window/controls.h"
 #include "window/design_actions.h"
 #include "window/eye_icon.h"
+#include "window/network_window.h"
 #include "window/response_window.h"
 #include "window/result_display.h"
 #include "window/touchstone_actions.h"
@@ -154,6 +155,8 @@ void MainWindow::calculate()
         // The response window no longer shows a current design.
         if (m_response)
             m_response->showNoDesign();
+        if (m_networks)
+            m_networks->showNoDesign();
         ShowMessage(this, QString::fromStdString(run.message));
         return;
     }
@@ -174,6 +177,7 @@ void MainWindow::calculate()
         for (QLabel *box : {m_reZi, m_imZi, m_reZo, m_imZo})
             box->clear();
     }
+    updateNetworks(run);
     updateResponse(run);
     if (!run.message.empty())
         ShowMessage(this, QString::fromStdString(run.message));
@@ -188,6 +192,8 @@ void MainWindow::reset()
         box->clear();
     if (m_response)
         m_response->showNoDesign();
+    if (m_networks)
+        m_networks->showNoDesign();
 }
 
 void MainWindow::showResponse()
@@ -203,6 +209,9 @@ void MainWindow::showResponse()
         // The window's shortcuts (Ctrl+R, Ctrl+Shift+C, Ctrl+Shift+N) work from it too.
         m_response->addActions(actions());
     }
+    // The network window's candidates are of the same design.
+    if (m_networks)
+        m_networks->showDesign(report::evaluate(viewOf(typed)));
     showOnResponse(std::get<calc::BuiltCircuit>(built));
     m_response->show();
     m_response->raise();
@@ -221,8 +230,55 @@ void MainWindow::updateResponse(const report::Evaluation &run)
         showOnResponse(std::get<calc::BuiltCircuit>(built));
 }
 
+void MainWindow::chooseNetwork()
+{
+    const FieldTextStore typed = fieldTexts();
+    const report::Evaluation run = report::evaluate(viewOf(typed));
+    const report::CircuitOrReason built = report::buildableCircuit(run);
+    if (const auto *reason = std::get_if<report::Reason>(&built)) {
+        if (m_networks)
+            m_networks->showUnavailable(QString::fromStdString(reason->message));
+        ShowMessage(this, QString::fromStdString(reason->message));
+        return;
+    }
+    if (!m_networks) {
+        m_networks = std::make_unique<NetworkWindow>();
+        // The window's shortcuts work from it too.
+        m_networks->addActions(actions());
+        m_networks->setOnChoice([this] { followChoice(); });
+    }
+    const auto &circuit = std::get<calc::BuiltCircuit>(built);
+    m_networks->showDesign(run);
+    // An open response window shows the chosen network of this same design.
+    if (m_response && m_response->isVisible())
+        showOnResponse(circuit);
+    m_networks->show();
+    m_networks->raise();
+    m_networks->activateWindow();
+}
+
+void MainWindow::updateNetworks(const report::Evaluation &run)
+{
+    if (m_networks)
+        m_networks->showDesign(run);
+}
+
+void MainWindow::followChoice()
+{
+    if (m_response && m_response->isVisible() && m_networks->design())
+        showOnResponse(*m_networks->design());
+}
+
 void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
 {
+    // A network other than the seed's chosen for this design is shown in its place.
+    if (m_networks && m_networks->design()) {
+        const std::optional<calc::Network> chosen = m_networks->chosenNetwork();
+        if (chosen && chosen->topology != calc::Topology::Seed) {
+            m_response->showNetwork(*chosen);
+            return;
+        }
+    }
     const MeasuredUse use = m_touchstone->state().use(fieldTexts());
     const QString note = QString::fromStdString(use.note);
     if (use.terminals.any())
@@ -235,6 +291,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_response)
         m_response->close();
+    if (m_networks)
+        m_networks->close();
     QWidget::closeEvent(event);
 }
 

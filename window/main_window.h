@@ -24,6 +24,7 @@ struct Evaluation;
 
 namespace velunor::window {
 
+class NetworkWindow;
 class ResponseWindow;
 class TouchstoneActions;
 
@@ -69,6 +70,11 @@ public:
     /// message instead. Nothing in this window changes.
     void showResponse();
 
+    /// "Scegli la rete…": designs from the five fields as Calcola does and opens the network
+    /// window on every network for that design; a refusal, a limit or an unbuildable circuit
+    /// shows its message instead, and the network window, if made, shows no design.
+    void chooseNetwork();
+
     /// The texts of the five fields as typed.
     FieldTextStore fieldTexts() const;
 
@@ -81,6 +87,11 @@ protected:
 
 private:
     void updateResponse(const report::Evaluation &run);
+    /// Gives the network window, where it is made, the design of a run or the reason there is
+    /// none.
+    void updateNetworks(const report::Evaluation &run);
+    /// The response window follows a network chosen in the network window.
+    void followChoice();
     /// Draws the circuit in the response window, with a measured side where its fields still
     /// hold what its file gave.
     void showOnResponse(const calc::BuiltCircuit &circuit);
@@ -100,6 +111,7 @@ private:
     QLabel *m_reZo = nullptr;
     QLabel *m_imZo = nullptr;
     std::unique_ptr<ResponseWindow> m_response; ///< made when first opened
+    std::unique_ptr<NetworkWindow> m_networks; ///< made when first opened
     TouchstoneActions *m_touchstone = nullptr; ///< a child of this window
 };
 

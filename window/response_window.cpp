@@ -2,13 +2,16 @@
 
 #include "calc/adaptive_sweep.h"
 #include "calc/smith.h"
+#include "calc/transmission.h"
 #include "report/build_report.h"
+#include "report/network_choice.h"
 #include "report/number_text.h"
 #include "report/response_summary.h"
 #include "window/eye_icon.h"
 #include "window/real_parts_panel.h"
 #include "window/response_plot.h"
 #include "window/smith_chart.h"
+#include "window/transmission_plot.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -36,6 +39,7 @@
 #include <cmath>
 #include <complex>
 #include <iterator>
+#include <variant>
 
 namespace velunor::window {
 
@@ -114,6 +118,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_tabs->addTab(m_plot, QStringLiteral("Perdita di ritorno"));
     m_tabs->addTab(m_chart, QStringLiteral("Carta di Smith"));
     m_tabs->addTab(m_figures, QStringLiteral("Tabella delle cifre"));
+    m_transmission = new TransmissionPlot(this);
+    m_tabs->addTab(m_transmission, QStringLiteral("Trasmissione"));
 
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("ResponseReadout"));
@@ -166,7 +172,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_z0Field, &QLineEdit::editingFinished, this, &ResponseWindow::applyReference);
 
-    for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart)}) {
+    for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart),
+             static_cast<QWidget *>(m_transmission)}) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(source, &QWidget::customContextMenuRequested, this, [this, source](QPoint at) {
             QMenu menu(source);
@@ -201,7 +208,7 @@ ResponseWindow::~ResponseWindow() = default;
 void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
     showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)),
-        note, circuit, {});
+        note, circuit, {}, std::nullopt);
 }
 
 namespace {
@@ -234,18 +241,20 @@ void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
     const report::MeasuredTerminals &terminals, const QString &note)
 {
     const calc::CircuitModel model = report::measuredModel(circuit, terminals);
-    showDesign(
-        model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz), note, circuit, terminals);
+    showDesign(model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz), note, circuit,
+        terminals, std::nullopt);
 }
 
 void ResponseWindow::showDesign(const calc::CircuitModel &model, double designMHz,
-    const QString &designName, const QString &note, const calc::BuiltCircuit &circuit,
-    const report::MeasuredTerminals &terminals)
+    const QString &designName, const QString &note,
+    const std::optional<calc::BuiltCircuit> &circuit, const report::MeasuredTerminals &terminals,
+    const std::optional<calc::Network> &network)
 {
     Shown &s = m_shown;
     s = {};
     s.model = model;
     s.circuit = circuit;
+    s.network = network;
     s.terminals = terminals;
     s.designMHz = designMHz;
     s.response = calc::refinedModelResponse(model, designMHz);
@@ -259,11 +268,15 @@ void ResponseWindow::showDesign(const calc::CircuitModel &model, double designMH
 void ResponseWindow::updateBuild()
 {
     Shown &s = m_shown;
-    if (!s.model || !s.circuit)
+    if (!s.model || !(s.circuit || s.network))
         return;
+    const auto buildOf = [&s](const calc::BuildOptions &options) {
+        return s.network ? calc::realBuild(*s.network, options)
+                         : report::measuredBuild(*s.circuit, options, s.terminals);
+    };
     // The parts are bought from the series alone: always the current design's.
     const calc::BuildOptions series = m_parts->seriesOptions();
-    s.parts = report::measuredBuild(*s.circuit, series, s.terminals);
+    s.parts = buildOf(series);
     const std::optional<calc::BuildOptions> options = m_parts->options();
     if (!options) {
         // A refused setting keeps the last good build while it is of these parts; a build of
@@ -276,7 +289,7 @@ void ResponseWindow::updateBuild()
         s.build.reset();
         return;
     }
-    const calc::RealBuild build = report::measuredBuild(*s.circuit, *options, s.terminals);
+    const calc::RealBuild build = buildOf(*options);
     BuildShown b;
     b.seriesC = options->seriesC;
     b.seriesL = options->seriesL;
@@ -306,6 +319,7 @@ void ResponseWindow::present(bool newDesign)
         setNote({});
         m_plot->clear(s.summary);
         m_chart->clear(s.summary);
+        m_transmission->clear(s.summary);
         m_summary->setText(s.summary);
         m_summary->setAccessibleName(s.summary);
         m_figures->setRowCount(0);
@@ -349,15 +363,33 @@ void ResponseWindow::present(bool newDesign)
     keepTextsWhole();
     showFigures(rows);
     setDesignShown(true);
-    if (newDesign)
+    if (newDesign) {
         m_plot->setCurves(std::move(curves), s.response.range, markersOf(s.designMHz, s.response));
-    else
+        m_transmission->setCurve(calc::transmissionCurve(*s.model, s.designMHz),
+            calc::transmissionRange(*s.model, s.designMHz),
+            calc::harmonicMarks(*s.model, s.designMHz));
+    } else {
         m_plot->replaceCurves(std::move(curves));
+    }
+    if (s.build)
+        m_transmission->setSecondCurve(
+            calc::transmissionCurve(s.build->model, s.designMHz), realCurveName);
+    else
+        m_transmission->setSecondCurve({}, {});
     // A new design's view is announced by the plot and draws the chart; a new build leaves the
     // view, and the chart draws its path.
     if (!newDesign)
         updateLocus();
     announce();
+}
+
+void ResponseWindow::showNetwork(const calc::Network &network)
+{
+    const calc::CircuitModel model = calc::modelOf(network);
+    showDesign(model, network.frequencyMHz,
+        nameOf(model, network.frequencyMHz) + QStringLiteral(" — ")
+            + fromStd(report::networkName(network)),
+        {}, std::nullopt, {}, network);
 }
 
 void ResponseWindow::setNote(const QString &note)
@@ -542,6 +574,38 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
             m_readout->setText(QStringLiteral("Non è stato possibile scrivere %1.").arg(named));
     });
     save->setObjectName(QStringLiteral("actionSave"));
+    // On the transmission, the values of the network shown: the chosen one, or the seed's.
+    if (&source != m_transmission)
+        return;
+    menu.addSeparator();
+    QAction *values = menu.addAction(QStringLiteral("Copia i valori della rete"), this, [this] {
+        if (m_shown.network)
+            QApplication::clipboard()->setText(fromStd(report::networkValues(*m_shown.network)));
+        else if (m_shown.circuit)
+            QApplication::clipboard()->setText(
+                fromStd(report::networkValues(calc::networkOf(*m_shown.circuit))));
+    });
+    values->setObjectName(QStringLiteral("actionCopyNetworkValues"));
+    values->setEnabled(m_shown.model && (m_shown.network || m_shown.circuit));
+    // Its deck, of the real build where the panel asks for one; the seed's deck is the main
+    // window's "Copia la netlist SPICE".
+    QAction *deck
+        = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this, [this] {
+              if (!m_shown.network)
+                  return;
+              const std::optional<calc::BuildOptions> options = m_parts->options();
+              std::optional<calc::RealBuild> build;
+              if (options && !options->ideal())
+                  build = calc::realBuild(*m_shown.network, *options);
+              const report::TextOrReason result
+                  = report::networkNetlistText(*m_shown.network, build ? &*build : nullptr);
+              if (const auto *text = std::get_if<std::string>(&result))
+                  QApplication::clipboard()->setText(fromStd(*text));
+              else
+                  m_readout->setText(fromStd(std::get<report::Reason>(result).message));
+          });
+    deck->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
+    deck->setEnabled(m_shown.model && m_shown.network);
 }
 
 QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
@@ -562,6 +626,14 @@ QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
         for (std::size_t i = 0; i < locus.size() && i < m_locusMHz.size(); ++i)
             text += number(m_locusMHz[i]) + sep + number(locus[i].re) + sep + number(locus[i].im)
                 + QLatin1Char('\n');
+        return text;
+    }
+    if (&source == m_transmission) {
+        text += QStringLiteral("Frequenza [MHz]") + sep
+            + QStringLiteral("Guadagno di trasduttore [dB]") + QLatin1Char('\n');
+        for (const calc::GainPoint &p : m_transmission->points())
+            if (std::isfinite(p.gainDb))
+                text += number(p.frequencyMHz) + sep + number(p.gainDb) + QLatin1Char('\n');
         return text;
     }
     for (const PlotCurve &curve : m_plot->curves()) {

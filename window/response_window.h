@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/circuit_model.h"
+#include "calc/network.h"
 #include "calc/real_build.h"
 #include "calc/response.h"
 #include "report/build_report.h"
@@ -25,6 +26,7 @@ namespace velunor::window {
 class RealPartsPanel;
 class ResponsePlot;
 class SmithChart;
+class TransmissionPlot;
 
 /// "Risposta in frequenza": the return loss of the circuit built from the shown values over
 /// frequency, sampled where it bends, and its Smith chart, with a summary of the figures and a
@@ -45,6 +47,10 @@ public:
     /// range the files cover; the panel builds the circuit's parts between the same terminals.
     void showMeasured(const calc::BuiltCircuit &circuit, const report::MeasuredTerminals &terminals,
         const QString &note);
+    /// The same for a network chosen in "Scegli la rete": its lossless model between the
+    /// terminals at f, the title naming the design and the network, the panel building its
+    /// elements.
+    void showNetwork(const calc::Network &network);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
     /// Shows that there is no current design: the last one is gone from the window.
@@ -79,6 +85,7 @@ private:
     {
         std::optional<calc::CircuitModel> model; ///< none: no current design
         std::optional<calc::BuiltCircuit> circuit; ///< the circuit built from the shown values
+        std::optional<calc::Network> network; ///< the network chosen, in place of the circuit
         report::MeasuredTerminals terminals; ///< the measured generator or load, if any
         double designMHz = 0;
         calc::Response response;
@@ -90,8 +97,8 @@ private:
     };
 
     void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName,
-        const QString &note, const calc::BuiltCircuit &circuit,
-        const report::MeasuredTerminals &terminals);
+        const QString &note, const std::optional<calc::BuiltCircuit> &circuit,
+        const report::MeasuredTerminals &terminals, const std::optional<calc::Network> &network);
     /// The parts and the real build of the shown circuit with the panel's settings; a refused
     /// setting leaves the last good build while it is of the same parts.
     void updateBuild();
@@ -118,6 +125,7 @@ private:
     QLabel *m_note = nullptr;
     RealPartsPanel *m_parts = nullptr;
     QTableWidget *m_figures = nullptr;
+    TransmissionPlot *m_transmission = nullptr;
     QLineEdit *m_z0Field = nullptr;
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;

@@ -175,6 +175,9 @@ void ActionsTest::actionsHaveTheirTextsAndShortcuts_data()
     QTest::newRow("show response")
         << "actionShowResponse" << QString::fromUtf8("Risposta in frequenza\u2026")
         << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::newRow("choose network")
+        << "actionChooseNetwork" << QString::fromUtf8("Scegli la rete\u2026")
+        << QKeySequence(Qt::CTRL | Qt::Key_D);
 }
 
 void ActionsTest::actionsHaveTheirTextsAndShortcuts()
@@ -204,7 +207,7 @@ void ActionsTest::menusOfBackgroundAndSchematic()
     const QStringList names = rightClick(widget, pos);
     QCOMPARE(names,
         QStringList({"actionCopyDesign", "actionCopyNetlist", "actionShowResponse",
-            "actionLoadLoad", "actionLoadSource"}));
+            "actionChooseNetwork", "actionLoadLoad", "actionLoadSource"}));
 
     QList<ShownMessage> messages;
     rightClick(widget, pos, "actionCopyDesign", &messages);

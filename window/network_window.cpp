@@ -1,0 +1,432 @@
+#include "window/network_window.h"
+
+#include "report/network_choice.h"
+#include "report/response_summary.h"
+#include "window/eye_icon.h"
+#include "window/network_schematic.h"
+#include "window/result_display.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <variant>
+
+namespace velunor::window {
+
+namespace {
+
+const QString baseTitle = QStringLiteral("Scegli la rete");
+const QString noDesignText = QString::fromUtf8(
+    "Nessun progetto corrente: premi Calcola nella finestra principale per vederne le reti.");
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// A cell that sorts by its number, the cells without one after every number.
+class FigureItem : public QTableWidgetItem
+{
+public:
+    explicit FigureItem(const report::CandidateCell &cell)
+        : QTableWidgetItem(fromStd(cell.text))
+        , m_key(cell.key)
+    { }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const auto *figure = dynamic_cast<const FigureItem *>(&other);
+        if (!figure)
+            return QTableWidgetItem::operator<(other);
+        if (std::isnan(m_key) || std::isnan(figure->m_key)) {
+            if (std::isnan(m_key) != std::isnan(figure->m_key))
+                return !std::isnan(m_key);
+            return text() < other.text();
+        }
+        return m_key < figure->m_key;
+    }
+
+private:
+    double m_key;
+};
+
+struct TopologyEntry
+{
+    calc::Topology topology;
+    const char *text;
+};
+
+constexpr std::array topologies {
+    TopologyEntry {calc::Topology::Seed, "Pi di partenza (condensatori uguali)"},
+    TopologyEntry {calc::Topology::L, "L"},
+    TopologyEntry {calc::Topology::Pi, "Pi greco"},
+    TopologyEntry {calc::Topology::T, "T"},
+};
+
+} // namespace
+
+NetworkWindow::NetworkWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("NetworkWindow"));
+    setWindowTitle(baseTitle);
+    setWindowIcon(eyeIcon());
+
+    m_topology = new QComboBox(this);
+    m_topology->setObjectName(QStringLiteral("NetworkTopology"));
+    m_topology->setAccessibleName(QStringLiteral("Topologia della rete"));
+    for (const TopologyEntry &entry : topologies)
+        m_topology->addItem(QString::fromUtf8(entry.text), static_cast<int>(entry.topology));
+    m_variant = new QComboBox(this);
+    m_variant->setObjectName(QStringLiteral("NetworkVariant"));
+    m_variant->setAccessibleName(QStringLiteral("Variante della rete: passa-basso o passa-alto"));
+    m_variant->addItem(QStringLiteral("passa-basso"), static_cast<int>(calc::Variant::LowPass));
+    m_variant->addItem(QStringLiteral("passa-alto"), static_cast<int>(calc::Variant::HighPass));
+    m_q = new QLineEdit(fromStd(report::plainNumber(report::defaultNetworkQ)), this);
+    m_q->setObjectName(QStringLiteral("NetworkQ"));
+    m_q->setAccessibleName(QStringLiteral("Fattore di merito caricato Q del pi greco e del T"));
+    m_q->setMaximumWidth(90);
+    m_qMessage = new QLabel(this);
+    m_qMessage->setObjectName(QStringLiteral("NetworkQMessage"));
+    m_qMessage->setTextFormat(Qt::PlainText);
+    m_qMessage->setWordWrap(true);
+    m_qMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_qMessage->hide();
+
+    auto *topologyLabel = new QLabel(QStringLiteral("&Rete:"), this);
+    topologyLabel->setBuddy(m_topology);
+    auto *variantLabel = new QLabel(QStringLiteral("&Variante:"), this);
+    variantLabel->setBuddy(m_variant);
+    auto *qLabel = new QLabel(QStringLiteral("&Q caricato (pi greco e T):"), this);
+    qLabel->setBuddy(m_q);
+
+    m_designName = new QLabel(this);
+    m_designName->setObjectName(QStringLiteral("NetworkDesign"));
+    m_designName->setTextFormat(Qt::PlainText);
+    m_designName->setWordWrap(true);
+
+    const std::vector<std::string> columns = report::candidateColumns();
+    m_table = new QTableWidget(0, static_cast<int>(columns.size()), this);
+    m_table->setObjectName(QStringLiteral("NetworkTable"));
+    m_table->setAccessibleName(QStringLiteral("Tabella delle reti candidate con le loro cifre"));
+    QStringList headers;
+    for (const std::string &column : columns)
+        headers << fromStd(column);
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    m_table->setTabKeyNavigation(false);
+
+    m_schematic = new NetworkSchematic(this);
+    auto *schematicArea = new QScrollArea(this);
+    schematicArea->setObjectName(QStringLiteral("NetworkSchematicArea"));
+    schematicArea->setWidget(m_schematic);
+    schematicArea->setFocusPolicy(Qt::NoFocus);
+    schematicArea->setFrameShape(QFrame::NoFrame);
+    schematicArea->setMinimumHeight(m_schematic->height() + 24);
+    schematicArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("NetworkSummary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_summary->setFocusPolicy(Qt::StrongFocus);
+    m_summary->setAccessibleName(QStringLiteral("Cifre della rete scelta"));
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(topologyLabel);
+    controls->addWidget(m_topology);
+    controls->addSpacing(12);
+    controls->addWidget(variantLabel);
+    controls->addWidget(m_variant);
+    controls->addSpacing(12);
+    controls->addWidget(qLabel);
+    controls->addWidget(m_q);
+    controls->addWidget(m_qMessage);
+    controls->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(m_designName);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(schematicArea);
+    layout->addWidget(m_summary);
+
+    setTabOrder(m_topology, m_variant);
+    setTabOrder(m_variant, m_q);
+    setTabOrder(m_q, m_table);
+    setTabOrder(m_table, m_schematic);
+    setTabOrder(m_schematic, m_summary);
+
+    connect(
+        m_topology, &QComboBox::currentIndexChanged, this, &NetworkWindow::topologyOrVariantChosen);
+    connect(
+        m_variant, &QComboBox::currentIndexChanged, this, &NetworkWindow::topologyOrVariantChosen);
+    connect(m_q, &QLineEdit::textChanged, this, &NetworkWindow::qEdited);
+    connect(m_table, &QTableWidget::currentCellChanged, this,
+        [this](int row, int, int, int) { rowChosen(row); });
+
+    // The values of the chosen network, from the table's and the schematic's menu.
+    auto *copy = new QAction(QStringLiteral("Copia i valori della rete"), this);
+    copy->setObjectName(QStringLiteral("actionCopyNetworkValues"));
+    connect(copy, &QAction::triggered, this, [this] {
+        if (const std::optional<calc::Network> chosen = chosenNetwork())
+            QApplication::clipboard()->setText(fromStd(report::networkValues(*chosen)));
+    });
+    auto *netlist = new QAction(QStringLiteral("Copia la netlist SPICE della rete"), this);
+    netlist->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
+    connect(netlist, &QAction::triggered, this, [this] {
+        const std::optional<calc::Network> chosen = chosenNetwork();
+        if (!chosen)
+            return;
+        const report::TextOrReason deck = report::networkNetlistText(*chosen, nullptr);
+        if (const auto *reason = std::get_if<report::Reason>(&deck))
+            ShowMessage(this, fromStd(reason->message));
+        else
+            QApplication::clipboard()->setText(fromStd(std::get<std::string>(deck)));
+    });
+    for (QWidget *w : {static_cast<QWidget *>(m_table), static_cast<QWidget *>(m_schematic)}) {
+        w->addAction(copy);
+        w->addAction(netlist);
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
+    // Esc and Ctrl+W close the window.
+    auto *close = new QAction(QStringLiteral("Chiudi"), this);
+    close->setObjectName(QStringLiteral("actionCloseNetwork"));
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+
+    resize(1240, 660);
+    showNoDesign();
+}
+
+NetworkWindow::~NetworkWindow() = default;
+
+void NetworkWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window takes the focus on the table, whose current row is the chosen network.
+    if (!focusWidget() || focusWidget()->window() != this)
+        m_table->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+std::optional<calc::Network> NetworkWindow::chosenNetwork() const
+{
+    if (!m_seed || m_chosen >= m_candidates.size())
+        return std::nullopt;
+    return m_candidates[m_chosen];
+}
+
+void NetworkWindow::showDesign(const report::Evaluation &run)
+{
+    const report::CircuitOrReason built = report::buildableCircuit(run);
+    if (const auto *reason = std::get_if<report::Reason>(&built)) {
+        showUnavailable(fromStd(reason->message));
+        return;
+    }
+    m_run = run;
+    m_seed = std::get<calc::BuiltCircuit>(built);
+    const QString name = fromStd(report::designName(*m_seed));
+    setWindowTitle(baseTitle + QStringLiteral(" — ") + name);
+    m_designName->setText(name);
+    setCandidates(readQ());
+    choose(indexOf(m_choice));
+}
+
+void NetworkWindow::showUnavailable(const QString &message)
+{
+    m_run.reset();
+    m_seed.reset();
+    m_candidates.clear();
+    m_figures.clear();
+    m_chosen = 0;
+    fillTable();
+    setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
+    m_designName->setText(message);
+    m_schematic->clear(message);
+    m_summary->setText(message);
+    m_qMessage->hide();
+    announce();
+}
+
+void NetworkWindow::showNoDesign()
+{
+    showUnavailable(noDesignText);
+}
+
+std::optional<double> NetworkWindow::readQ()
+{
+    if (!m_seed)
+        return std::nullopt;
+    double q = 0;
+    const std::optional<std::string> message
+        = report::readNetworkQ(m_q->text().trimmed().toStdString(),
+            calc::Terminals {m_seed->Zs, m_seed->ZL, m_seed->frequencyMHz}, q);
+    m_qMessage->setText(message ? fromStd(*message) : QString());
+    m_qMessage->setVisible(message.has_value());
+    if (m_q->accessibleDescription() != m_qMessage->text()) {
+        m_q->setAccessibleDescription(m_qMessage->text());
+        QAccessibleEvent changed(m_q, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    if (message)
+        return std::nullopt;
+    return q;
+}
+
+void NetworkWindow::qEdited()
+{
+    if (!m_seed)
+        return;
+    const std::optional<double> q = readQ();
+    // A refused Q leaves the last good candidates and the choice as they are.
+    if (!q)
+        return;
+    setCandidates(q);
+    choose(indexOf(m_choice));
+    if (m_onChoice)
+        m_onChoice();
+}
+
+void NetworkWindow::setCandidates(std::optional<double> q)
+{
+    m_candidates.clear();
+    m_figures.clear();
+    for (report::Candidate &c : report::windowCandidates(*m_run, q)) {
+        m_candidates.push_back(std::move(c.network));
+        m_figures.push_back(c.figures);
+    }
+    m_chosen = 0;
+    fillTable();
+}
+
+void NetworkWindow::fillTable()
+{
+    const QSignalBlocker blocker(m_table);
+    m_table->setSortingEnabled(false);
+    m_table->setRowCount(static_cast<int>(m_candidates.size()));
+    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+        const std::vector<report::CandidateCell> cells
+            = report::candidateCells(m_candidates[i], m_figures[i]);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            auto *item = new FigureItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+            m_table->setItem(static_cast<int>(i), static_cast<int>(c), item);
+        }
+    }
+    m_table->setSortingEnabled(true);
+}
+
+NetworkWindow::Choice NetworkWindow::choiceOf(std::size_t index) const
+{
+    const calc::Network &n = m_candidates.at(index);
+    int ordinal = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        ordinal += m_candidates[i].topology == n.topology && m_candidates[i].variant == n.variant;
+    return {n.topology, n.variant, ordinal};
+}
+
+std::size_t NetworkWindow::indexOf(const Choice &choice) const
+{
+    // The same network where the design has it, else the first of its kind and variant, else
+    // the first of its kind, else the seed's.
+    std::optional<std::size_t> sameVariant;
+    std::optional<std::size_t> sameTopology;
+    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+        const Choice c = choiceOf(i);
+        if (c.topology != choice.topology)
+            continue;
+        if (c.variant == choice.variant && c.ordinal == choice.ordinal)
+            return i;
+        if (c.variant == choice.variant && !sameVariant)
+            sameVariant = i;
+        if (!sameTopology)
+            sameTopology = i;
+    }
+    return sameVariant.value_or(sameTopology.value_or(0));
+}
+
+void NetworkWindow::choose(std::size_t index)
+{
+    if (index >= m_candidates.size())
+        return;
+    m_chosen = index;
+    m_choice = choiceOf(index);
+    const calc::Network &network = m_candidates[index];
+    {
+        const QSignalBlocker topologyBlocker(m_topology);
+        const QSignalBlocker variantBlocker(m_variant);
+        m_topology->setCurrentIndex(m_topology->findData(static_cast<int>(network.topology)));
+        m_variant->setCurrentIndex(m_variant->findData(static_cast<int>(network.variant)));
+        // The seed's pi is low-pass by construction.
+        m_variant->setEnabled(network.topology != calc::Topology::Seed);
+    }
+    {
+        const QSignalBlocker blocker(m_table);
+        for (int row = 0; row < m_table->rowCount(); ++row)
+            if (m_table->item(row, 0)->data(Qt::UserRole).toULongLong() == index)
+                m_table->setCurrentCell(row, 0);
+    }
+    m_schematic->setNetwork(network);
+    m_summary->setText(fromStd(report::networkFiguresText(network, m_figures[index])));
+    announce();
+}
+
+void NetworkWindow::topologyOrVariantChosen()
+{
+    if (!m_seed)
+        return;
+    const Choice wanted {static_cast<calc::Topology>(m_topology->currentData().toInt()),
+        static_cast<calc::Variant>(m_variant->currentData().toInt()), 0};
+    choose(indexOf(wanted));
+    if (m_onChoice)
+        m_onChoice();
+}
+
+void NetworkWindow::rowChosen(int row)
+{
+    if (row < 0 || !m_table->item(row, 0))
+        return;
+    const auto index
+        = static_cast<std::size_t>(m_table->item(row, 0)->data(Qt::UserRole).toULongLong());
+    if (index == m_chosen)
+        return;
+    choose(index);
+    if (m_onChoice)
+        m_onChoice();
+}
+
+void NetworkWindow::announce()
+{
+    for (QObject *changed :
+        {static_cast<QObject *>(m_summary), static_cast<QObject *>(m_schematic)}) {
+        QAccessibleEvent description(changed, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+    QAccessibleEvent name(m_summary, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+}
+
+} // namespace velunor::window

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "calc/response.h"
+#include "calc/transmission.h"
+#include "window/frequency_axis.h"
+
+#include <QPolygonF>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace velunor::window {
+
+/// The transducer gain of a design against frequency from f/2 to 5f on a logarithmic axis, gain
+/// in dB upward (0 dB at the top), with f and each harmonic 2f … 5f marked by a line, named above
+/// the plot and its gain written at the curve. A second, dashed curve may show the real build.
+/// It computes nothing of the circuit: it draws the points and marks it is given.
+class TransmissionPlot : public QWidget
+{
+public:
+    explicit TransmissionPlot(QWidget *parent = nullptr);
+
+    /// Shows the curve over range with its marks; the second curve is removed.
+    void setCurve(std::vector<calc::GainPoint> points, calc::SweepRange range,
+        std::vector<calc::HarmonicMark> marks);
+    /// A second curve beside the first, named in the legend; empty points remove it.
+    void setSecondCurve(std::vector<calc::GainPoint> points, QString name);
+    /// Shows empty axes and why there is no curve.
+    void clear(const QString &why = {});
+
+    const std::vector<calc::GainPoint> &points() const { return m_points; }
+    const std::vector<calc::GainPoint> &secondPoints() const { return m_second; }
+    QString secondName() const { return m_secondName; }
+    const std::vector<calc::HarmonicMark> &marks() const { return m_marks; }
+    calc::SweepRange range() const { return m_range; }
+
+    /// The frame the curve is drawn in, pixels.
+    QRectF plotArea() const;
+    double xOf(double mhz) const;
+    double yOf(double dB) const;
+    /// The gain the bottom of the axis reaches, dB (a negative multiple of 10).
+    double axisBottomDb() const { return m_bottomDb; }
+    /// The line drawn for the first curve at the present size.
+    QPolygonF strokedCurve() const;
+    /// Where each mark's name is written, in the order of marks().
+    std::vector<QRectF> markLabels() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool hasCurve() const;
+    /// Tells a screen reader that the description has changed.
+    void announce();
+    QPolygonF polyline(const std::vector<calc::GainPoint> &points) const;
+
+    std::vector<calc::GainPoint> m_points;
+    std::vector<calc::GainPoint> m_second;
+    QString m_secondName;
+    std::vector<calc::HarmonicMark> m_marks;
+    calc::SweepRange m_range;
+    double m_bottomDb = -60;
+    QString m_why;
+};
+
+} // namespace velunor::window
