@@ -1,6 +1,7 @@
 #include "window/controls.h"
 
 #include "input/quantities.h"
+#include "report/spoken_text.h"
 #include "window/schematic.h"
 
 #include <QLabel>
@@ -218,10 +219,12 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     widget->setObjectName(QString::fromLatin1(row.name));
     if (row.spoken) {
         const QString spoken = QString::fromUtf8(row.spoken);
+        // Units in words, as an Italian voice reads them.
+        const QString heard = QString::fromStdString(report::spokenText(row.spoken));
         if (row.look == Input)
-            widget->setAccessibleName(spoken);
+            widget->setAccessibleName(heard);
         else
-            widget->setAccessibleDescription(spoken);
+            widget->setAccessibleDescription(heard);
     }
     widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
     return widget;

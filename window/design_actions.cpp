@@ -1,6 +1,7 @@
 #include "window/design_actions.h"
 
 #include "report/design_report.h"
+#include "window/accessible.h"
 #include "window/main_window.h"
 #include "window/result_display.h"
 
@@ -18,13 +19,14 @@ namespace velunor::window {
 namespace {
 
 // Puts a text on the clipboard, or shows why there is none and leaves the clipboard alone.
-void copyOrExplain(QWidget *window, const report::TextOrReason &result)
+void copyOrExplain(QWidget *window, const report::TextOrReason &result, const QString &copied)
 {
     if (const auto *reason = std::get_if<report::Reason>(&result)) {
         ShowMessage(window, QString::fromStdString(reason->message));
         return;
     }
     QApplication::clipboard()->setText(QString::fromStdString(std::get<std::string>(result)));
+    announce(*window, copied);
 }
 
 QAction *addAction(MainWindow &window, QWidget &schematic, const char *name, const char *text,
@@ -52,11 +54,13 @@ void addDesignActions(MainWindow &window, QWidget &schematic)
 
     QObject::connect(copyDesign, &QAction::triggered, &window, [&window] {
         const FieldTextStore typed = window.fieldTexts();
-        copyOrExplain(&window, report::summary(viewOf(typed)));
+        copyOrExplain(&window, report::summary(viewOf(typed)),
+            QStringLiteral("Progetto copiato negli appunti."));
     });
     QObject::connect(copyNetlist, &QAction::triggered, &window, [&window] {
         const FieldTextStore typed = window.fieldTexts();
-        copyOrExplain(&window, report::netlist(viewOf(typed)));
+        copyOrExplain(&window, report::netlist(viewOf(typed)),
+            QStringLiteral("Netlist SPICE copiata negli appunti."));
     });
     QObject::connect(showResponse, &QAction::triggered, &window, &MainWindow::showResponse);
     QAction *chooseNetwork = addAction(window, schematic, "actionChooseNetwork", "Scegli la rete…",
@@ -80,6 +84,7 @@ void addCopyMenu(QLabel &box)
             [&box] {
                 QApplication::clipboard()->setText(
                     box.hasSelectedText() ? box.selectedText() : box.text());
+                announce(box, QStringLiteral("Valore copiato negli appunti."));
             });
         copy->setObjectName(QStringLiteral("edit-copy"));
         copy->setEnabled(!box.text().isEmpty());

@@ -3,6 +3,7 @@
 #include "calc/matching_network.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
+#include "window/accessible.h"
 #include "window/controls.h"
 #include "window/design_actions.h"
 #include "window/eye_icon.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 #include <variant>
@@ -76,6 +78,7 @@ void setGroupVisible(const ElementGroup &group, bool visible)
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(applicationTitle));
     setWindowIcon(eyeIcon());
@@ -123,6 +126,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &QWidget::close);
     addDesignActions(*this, *control<QWidget>(*this, "Image1"));
     m_touchstone = new TouchstoneActions(*this, *control<QWidget>(*this, "Image1"));
+    addMenuKey(*this);
+    // Within the schematic: the window has no other controls than its own.
+    addAnnouncer(*control<QWidget>(*this, "Image1"));
+    makeLabelsReadable(*this);
 
     // The Load event: the cancelling elements stay hidden until a run shows one per side.
     for (const char *name : hiddenAtStart)
@@ -175,9 +182,10 @@ void MainWindow::calculate()
     } else if (!run.reliable) {
         // Values that cannot be shown to five digits are not shown at all; the message says why.
         for (QLabel *box : {m_reZi, m_imZi, m_reZo, m_imZo})
-            box->clear();
+            ClearResult(box);
     }
     updateNetworks(run);
+    announce(*this, QStringLiteral("Risultati scritti."));
     updateResponse(run);
     if (!run.message.empty())
         ShowMessage(this, QString::fromStdString(run.message));
@@ -189,7 +197,7 @@ void MainWindow::reset()
         field->clear();
     // The ten result boxes, in this order, whether shown or hidden.
     for (QLabel *box : resultBoxes())
-        box->clear();
+        ClearResult(box);
     if (m_response)
         m_response->showNoDesign();
     if (m_networks)
@@ -294,6 +302,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_networks)
         m_networks->close();
     QWidget::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::ApplicationPaletteChange) {
+        makeLabelsReadable(*this);
+        // Once every control has taken the new palette too.
+        QTimer::singleShot(0, this, [this] { makeLabelsReadable(*this); });
+    }
 }
 
 void MainWindow::showCancellingElement(

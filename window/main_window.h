@@ -84,6 +84,8 @@ public:
 protected:
     /// The response window goes with this one: closing Form1 ends the program.
     void closeEvent(QCloseEvent *event) override;
+    /// A new palette: every text stays readable on the window's fixed colours.
+    void changeEvent(QEvent *event) override;
 
 private:
     void updateResponse(const report::Evaluation &run);

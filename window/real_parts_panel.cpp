@@ -1,7 +1,9 @@
 #include "window/real_parts_panel.h"
 
 #include "report/build_report.h"
+#include "window/accessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +28,15 @@ namespace velunor::window {
 namespace {
 
 constexpr int boxWidth = 90;
+
+// What a field means left empty: the screen reader's description of it, in place of the
+// placeholder, which would be heard as if it were the value.
+const QString lossless = QStringLiteral("Vuoto: senza perdite");
+const QString exact = QStringLiteral("Vuoto: valori esatti");
+
+// The message's red where it reads on the panel's colour, a light red on a dark one.
+const QColor messageRed(0xb0, 0, 0);
+const QColor messageLightRed(0xff, 0x8a, 0x80);
 
 QComboBox *seriesBox(QWidget *parent, const char *name)
 {
@@ -84,7 +95,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     m_message->setObjectName(QStringLiteral("PartsMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
+    colourMessage();
     m_message->hide();
 
     m_parts = new QTableWidget(0, 4, this);
@@ -119,15 +130,15 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
         {{m_seriesC, QStringLiteral("Serie dei condensatori"),
              QStringLiteral("Serie dei condensatori")},
             {m_qualityC, QStringLiteral("QC"),
-                QStringLiteral("Fattore di merito QC dei condensatori")},
+                QStringLiteral("Fattore di merito dei condensatori, QC")},
             {m_toleranceC, QStringLiteral("Tolleranza [%]"),
-                QStringLiteral("Tolleranza dei condensatori in percento")}},
+                QStringLiteral("Tolleranza dei condensatori, per cento")}},
         {{m_seriesL, QStringLiteral("Serie degli induttori"),
              QStringLiteral("Serie degli induttori")},
             {m_qualityL, QStringLiteral("QL"),
-                QStringLiteral("Fattore di merito QL degli induttori")},
+                QStringLiteral("Fattore di merito degli induttori, QL")},
             {m_toleranceL, QStringLiteral("Tolleranza [%]"),
-                QStringLiteral("Tolleranza degli induttori in percento")}},
+                QStringLiteral("Tolleranza degli induttori, per cento")}},
     };
     auto *fields = new QGridLayout;
     for (int r = 0; r < 2; ++r)
@@ -135,11 +146,19 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
             const Row &row = rows[r][c];
             auto *caption = new QLabel(row.caption, this);
             caption->setBuddy(row.field);
+            // A screen reader names a labelled field by its label: both say what it is for.
+            caption->setAccessibleName(row.accessibleName);
             row.field->setAccessibleName(row.accessibleName);
             fields->addWidget(caption, r, 2 * c);
             fields->addWidget(row.field, r, 2 * c + 1);
         }
     fields->setColumnStretch(6, 1);
+    // Tab walks the capacitors' row, then the inductors'.
+    setTabOrder(m_seriesC, m_qualityC);
+    setTabOrder(m_qualityC, m_toleranceC);
+    setTabOrder(m_toleranceC, m_seriesL);
+    setTabOrder(m_seriesL, m_qualityL);
+    setTabOrder(m_qualityL, m_toleranceL);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -150,10 +169,50 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
         if (m_onChange)
             m_onChange();
     };
-    for (QComboBox *box : {m_seriesC, m_seriesL})
+    for (QComboBox *box : {m_seriesC, m_seriesL}) {
+        // Heard with its value; a new item is told before the build it gives.
+        box->setAccessibleDescription(box->currentText());
+        connect(box, &QComboBox::currentIndexChanged, this, [box] {
+            box->setAccessibleDescription(box->currentText());
+            announce(*box, QStringLiteral("%1: %2").arg(box->accessibleName(), box->currentText()));
+        });
         connect(box, &QComboBox::currentIndexChanged, this, changed);
-    for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL})
+    }
+    for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL}) {
         connect(edit, &QLineEdit::textChanged, this, changed);
+        tellFocusFirst(*edit);
+    }
+    describeFields(nullptr, {});
+}
+
+QString RealPartsPanel::message() const
+{
+    return m_message->text();
+}
+
+void RealPartsPanel::describeFields(const QLineEdit *refused, const QString &message)
+{
+    for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL}) {
+        const QString hint = edit == m_qualityC || edit == m_qualityL ? lossless : exact;
+        edit->setAccessibleDescription(edit == refused ? message : hint);
+    }
+}
+
+void RealPartsPanel::colourMessage()
+{
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText,
+        readableOn(messageRed, palette.color(QPalette::Window), messageLightRed));
+    m_message->setPalette(palette);
+}
+
+void RealPartsPanel::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (m_message
+        && (event->type() == QEvent::PaletteChange
+            || event->type() == QEvent::ApplicationPaletteChange))
+        colourMessage();
 }
 
 calc::BuildOptions RealPartsPanel::seriesOptions() const
@@ -174,18 +233,31 @@ std::optional<calc::BuildOptions> RealPartsPanel::options()
     using calc::ElementKind;
     calc::BuildOptions options = seriesOptions();
     // The first refused field, in the order of the fields.
+    const QLineEdit *refused = m_qualityC;
     std::optional<std::string> message
         = report::readQuality(utf8(m_qualityC->text()), ElementKind::Capacitor, options.qC);
-    if (!message)
+    if (!message) {
+        refused = m_toleranceC;
         message = report::readTolerance(
             utf8(m_toleranceC->text()), ElementKind::Capacitor, options.toleranceCPercent);
-    if (!message)
+    }
+    if (!message) {
+        refused = m_qualityL;
         message = report::readQuality(utf8(m_qualityL->text()), ElementKind::Inductor, options.qL);
-    if (!message)
+    }
+    if (!message) {
+        refused = m_toleranceL;
         message = report::readTolerance(
             utf8(m_toleranceL->text()), ElementKind::Inductor, options.toleranceLPercent);
-    m_message->setText(message ? fromUtf8(*message) : QString());
+    }
+    const QString text = message ? fromUtf8(*message) : QString();
+    m_message->setText(text);
     m_message->setVisible(message.has_value());
+    // The message is the refused field's description, and is told once when it comes.
+    describeFields(message ? refused : nullptr, spoken(text));
+    if (message && text != m_shownMessage)
+        announce(*this, spoken(text));
+    m_shownMessage = text;
     if (message)
         return std::nullopt;
     return options;
@@ -201,6 +273,7 @@ void RealPartsPanel::showParts(const calc::RealBuild &build)
             report::errorText(part.errorPercent)};
         for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(fromUtf8(cells.at(static_cast<std::size_t>(column))));
+            item->setData(Qt::AccessibleTextRole, spoken(item->text()));
             if (column > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_parts->setItem(row, column, item);
@@ -235,8 +308,10 @@ bool RealPartsPanel::eventFilter(QObject *watched, QEvent *event)
 
 void RealPartsPanel::copyPartsList()
 {
-    if (!m_partsList.isEmpty())
-        QApplication::clipboard()->setText(m_partsList);
+    if (m_partsList.isEmpty())
+        return;
+    QApplication::clipboard()->setText(m_partsList);
+    announce(*this, QStringLiteral("Elenco dei componenti copiato negli appunti."));
 }
 
 } // namespace velunor::window

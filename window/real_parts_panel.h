@@ -41,12 +41,20 @@ public:
     /// The parts list as the clipboard gets it, tab-separated.
     QString partsListText() const { return m_partsList; }
 
+    /// The message under the fields, empty while every field reads.
+    QString message() const;
+
 protected:
     /// Ctrl+C on the parts list copies the whole list, not the current cell.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// A new palette: the message stays readable.
+    void changeEvent(QEvent *event) override;
 
 private:
     void copyPartsList();
+    /// What a screen reader is told of each field: its hint, or why it is refused.
+    void describeFields(const QLineEdit *refused, const QString &message);
+    void colourMessage();
 
     QComboBox *m_seriesC = nullptr;
     QComboBox *m_seriesL = nullptr;
@@ -57,6 +65,7 @@ private:
     QLabel *m_message = nullptr;
     QTableWidget *m_parts = nullptr;
     QString m_partsList;
+    QString m_shownMessage; ///< the message a screen reader was last told
     std::function<void()> m_onChange;
 };
 

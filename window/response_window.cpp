@@ -7,6 +7,8 @@
 #include "report/network_choice.h"
 #include "report/number_text.h"
 #include "report/response_summary.h"
+#include "report/spoken_text.h"
+#include "window/accessible.h"
 #include "window/eye_icon.h"
 #include "window/real_parts_panel.h"
 #include "window/response_plot.h"
@@ -80,6 +82,7 @@ constexpr int locusPoints = 241;
 ResponseWindow::ResponseWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(baseTitle);
     setWindowIcon(eyeIcon());
@@ -99,6 +102,9 @@ ResponseWindow::ResponseWindow(QWidget *parent)
         QStringLiteral("Impedenza di riferimento Z0 della carta di Smith, ohm"));
     m_z0Field->setMaximumWidth(90);
     z0Label->setBuddy(m_z0Field);
+    // A screen reader names the field by its label: the label says the same.
+    z0Label->setAccessibleName(m_z0Field->accessibleName());
+    tellFocusFirst(*m_z0Field);
 
     m_plot = new ResponsePlot(this);
     m_chart = new SmithChart(this);
@@ -170,6 +176,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     connect(m_fullView, &QPushButton::clicked, m_plot, &ResponsePlot::showFullView);
     connect(m_plot, &ResponsePlot::viewChanged, this, &ResponseWindow::updateLocus);
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
+    m_chart->setOnReadout([this](const QString &text) { m_readout->setText(text); });
     connect(m_z0Field, &QLineEdit::editingFinished, this, &ResponseWindow::applyReference);
 
     for (QWidget *source : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_chart),
@@ -189,6 +196,25 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
+
+    // Ctrl+PgDown and Ctrl+PgUp, Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from anywhere.
+    auto *next = new QAction(QStringLiteral("Scheda successiva"), this);
+    next->setObjectName(QStringLiteral("actionNextTab"));
+    next->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    next->setShortcutContext(Qt::WindowShortcut);
+    connect(next, &QAction::triggered, this, [this] { switchTab(1); });
+    addAction(next);
+    auto *previous = new QAction(QStringLiteral("Scheda precedente"), this);
+    previous->setObjectName(QStringLiteral("actionPreviousTab"));
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    previous->setShortcutContext(Qt::WindowShortcut);
+    connect(previous, &QAction::triggered, this, [this] { switchTab(-1); });
+    addAction(previous);
+    addMenuKey(*this);
+    addAnnouncer(*this);
 
     // A size that fits a 1366 x 768 screen with its title bar and a panel, centred on the
     // screen the first time; then the size and place it was left at.
@@ -320,10 +346,12 @@ void ResponseWindow::present(bool newDesign)
         m_plot->clear(s.summary);
         m_chart->clear(s.summary);
         m_transmission->clear(s.summary);
+        m_summaryText = s.summary;
         m_summary->setText(s.summary);
-        m_summary->setAccessibleName(s.summary);
+        m_summary->setAccessibleName(spoken(s.summary));
         m_figures->setRowCount(0);
         setWindowTitle(s.title);
+        setAccessibleName(windowTitle());
         setDesignShown(false);
         m_locusMHz.clear();
         describe();
@@ -331,6 +359,7 @@ void ResponseWindow::present(bool newDesign)
         return;
     }
     setWindowTitle(s.title);
+    setAccessibleName(spoken(windowTitle()));
     setNote(s.note);
     if (s.parts)
         m_parts->showParts(*s.parts);
@@ -359,7 +388,7 @@ void ResponseWindow::present(bool newDesign)
     }
     m_summaryText = summary;
     m_summary->setText(unbrokenRanges(summary));
-    m_summary->setAccessibleName(summary);
+    m_summary->setAccessibleName(spoken(summary));
     keepTextsWhole();
     showFigures(rows);
     setDesignShown(true);
@@ -376,11 +405,16 @@ void ResponseWindow::present(bool newDesign)
             calc::transmissionCurve(s.build->model, s.designMHz), realCurveName);
     else
         m_transmission->setSecondCurve({}, {});
-    // A new design's view is announced by the plot and draws the chart; a new build leaves the
+    // A new design's view comes from the plot and draws the chart; a new build leaves the
     // view, and the chart draws its path.
     if (!newDesign)
         updateLocus();
-    announce();
+    // A refused setting of the panel is told by the panel alone.
+    if (!newDesign && !m_parts->options())
+        return;
+    announce(s.build ? spoken(QStringLiteral("Componenti reali: ")
+                 + fromStd(report::decibelsText(s.build->figures.returnLossDb)))
+                     : QString());
 }
 
 void ResponseWindow::showNetwork(const calc::Network &network)
@@ -404,7 +438,9 @@ void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
     for (int i = 0; i < m_figures->rowCount(); ++i) {
         const report::FigureRow &row = rows[static_cast<std::size_t>(i)];
         m_figures->setItem(i, 0, new QTableWidgetItem(fromStd(row.name)));
-        m_figures->setItem(i, 1, new QTableWidgetItem(fromStd(row.value)));
+        auto *value = new QTableWidgetItem(fromStd(row.value));
+        value->setData(Qt::AccessibleTextRole, spoken(value->text()));
+        m_figures->setItem(i, 1, value);
     }
 }
 
@@ -492,19 +528,19 @@ void ResponseWindow::updateLocus()
 // The descriptions say what the plot and the chart show, from what the window shows.
 void ResponseWindow::describe()
 {
-    const QString &summary = m_summaryText;
+    const QString summary = spoken(m_summaryText);
     if (!m_shown.model) {
         m_plot->setAccessibleDescription(summary);
         m_chart->setAccessibleDescription(summary);
         return;
     }
     const calc::SweepRange view = m_plot->view();
-    QString plotText = summary
-        + QStringLiteral(". Vista da %1 a %2.")
-              .arg(fromStd(report::frequencyText(view.lowMHz)),
-                  fromStd(report::frequencyText(view.highMHz)));
+    // Given to the ear: the decimal comma, units and ranges in words, the view's edges to the
+    // digits of the axis.
+    QString plotText = summary + QStringLiteral(". Vista ")
+        + fromStd(report::spokenRange(view.lowMHz, view.highMHz, 4)) + QStringLiteral(".");
     for (const QString &note : m_plot->outOfViewNotes())
-        plotText += QLatin1Char(' ') + note.chopped(2) + QLatin1Char('.');
+        plotText += QLatin1Char(' ') + spoken(note.chopped(2)) + QLatin1Char('.');
     m_plot->setAccessibleDescription(plotText);
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
     for (const calc::SmithNode &node : calc::modelPath(*m_shown.model, m_shown.designMHz, m_z0))
@@ -512,7 +548,7 @@ void ResponseWindow::describe()
                     .arg(fromStd(node.name), QString::number(node.impedance.re, 'g', 4),
                         node.impedance.im < 0 ? QStringLiteral("−") : QStringLiteral("+"),
                         QString::number(std::fabs(node.impedance.im), 'g', 4));
-    m_chart->setAccessibleDescription(path + QStringLiteral(" ") + summary);
+    m_chart->setAccessibleDescription(spoken(path) + QStringLiteral(" ") + summary);
 }
 
 void ResponseWindow::applyReference()
@@ -528,8 +564,12 @@ void ResponseWindow::applyReference()
         m_readout->setText(QStringLiteral("Z0 deve essere un numero da 0.001 a 1000000 (ohm); "
                                           "\"%1\" non lo è: la carta resta a %2 Ω.")
                                .arg(typed, number(m_z0)));
+        // Tied to the field and told, as a refused value of the panel is.
+        m_z0Field->setAccessibleDescription(spoken(m_readout->text()));
+        window::announce(*m_z0Field, m_z0Field->accessibleDescription());
         return;
     }
+    m_z0Field->setAccessibleDescription({});
     m_z0 = z0;
     m_readout->clear();
     if (m_shown.model)
@@ -538,24 +578,43 @@ void ResponseWindow::applyReference()
         m_chart->clear(m_summaryText);
 }
 
-void ResponseWindow::announce()
+void ResponseWindow::announce(const QString &build)
 {
-    for (QObject *changed : {static_cast<QObject *>(m_summary), static_cast<QObject *>(m_plot),
-             static_cast<QObject *>(m_chart)}) {
-        QAccessibleEvent description(changed, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&description);
+    if (!m_shown.model) {
+        window::announce(*this, spoken(m_summaryText));
+        return;
     }
-    QAccessibleEvent name(m_summary, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
+    QString text = spoken(QStringLiteral("Perdita di ritorno a ")
+        + fromStd(report::frequencyText(m_shown.designMHz)) + QStringLiteral(": ")
+        + fromStd(report::returnLossText(m_shown.response.returnLossAtDesignDb)));
+    if (!build.isEmpty())
+        text += QStringLiteral("; ") + build;
+    window::announce(*this, text + QLatin1Char('.'));
+}
+
+void ResponseWindow::switchTab(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+    // Within the tabs the focus goes to the new page, which a screen reader names; elsewhere
+    // the focus stays, and the new tab is told.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_tabs->isAncestorOf(focus))
+        window::announce(
+            *m_tabs, QStringLiteral("Scheda %1").arg(m_tabs->tabText(m_tabs->currentIndex())));
 }
 
 void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
 {
-    QAction *image = menu.addAction(QStringLiteral("Copia immagine"), this,
-        [&source] { QApplication::clipboard()->setImage(source.grab().toImage()); });
+    QAction *image = menu.addAction(QStringLiteral("Copia immagine"), this, [this, &source] {
+        QApplication::clipboard()->setImage(source.grab().toImage());
+        window::announce(*this, QStringLiteral("Immagine copiata negli appunti."));
+    });
     image->setObjectName(QStringLiteral("actionCopyImage"));
-    QAction *copyData = menu.addAction(QStringLiteral("Copia dati"), this,
-        [this, &source] { QApplication::clipboard()->setText(dataText(source)); });
+    QAction *copyData = menu.addAction(QStringLiteral("Copia dati"), this, [this, &source] {
+        QApplication::clipboard()->setText(dataText(source));
+        window::announce(*this, QStringLiteral("Dati copiati negli appunti."));
+    });
     copyData->setObjectName(QStringLiteral("actionCopyData"));
     copyData->setEnabled(m_shown.model.has_value());
     QAction *save = menu.addAction(QStringLiteral("Salva…"), this, [this, &source] {
@@ -702,6 +761,7 @@ void ResponseWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     keepTextsWhole();
+    noteWindowShown();
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);

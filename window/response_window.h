@@ -113,7 +113,11 @@ private:
     void updateLocus();
     void describe();
     void applyReference();
-    void announce();
+    /// Tells a screen reader the return loss at f, with the real build's (`build`, already
+    /// spoken) where it is drawn, or why there is no curve.
+    void announce(const QString &build = {});
+    /// The next tab, or the one before for a step of −1, round.
+    void switchTab(int step);
     void saveGeometrySetting() const;
     void keepTextsWhole();
 

@@ -1,8 +1,11 @@
 #include "window/result_display.h"
 
+#include "window/accessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -13,6 +16,13 @@ namespace velunor::window {
 void ShowResult(QLabel *box, const std::string &shown)
 {
     box->setText(QString::fromStdString(shown));
+    box->setAccessibleName(spoken(box->text()));
+}
+
+void ClearResult(QLabel *box)
+{
+    box->clear();
+    box->setAccessibleName({});
 }
 
 namespace {
@@ -35,6 +45,11 @@ protected:
             selectWholeValue(m_box);
             return true;
         }
+        // Ctrl+C copies the selection as the box does by itself, and says so.
+        if (watched == &m_box && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)
+            && m_box.hasSelectedText())
+            announce(m_box, QStringLiteral("Valore copiato negli appunti."));
         return false;
     }
 

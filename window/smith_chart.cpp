@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -55,6 +58,7 @@ SmithChart::SmithChart(QWidget *parent)
     setObjectName(QStringLiteral("SmithChart"));
     setAccessibleName(QStringLiteral("Carta di Smith"));
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the read-out follows the pointer
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -136,17 +140,174 @@ const std::vector<SmithChart::Label> &SmithChart::labels() const
     return *m_labels;
 }
 
-double SmithChart::radius() const
+double SmithChart::wholeRadius() const
 {
     const double lineHeight = QFontMetricsF(font()).height();
     return std::max(10.0, 0.5 * std::min(width(), height()) - 1.5 * lineHeight);
+}
+
+double SmithChart::radius() const
+{
+    return wholeRadius() * m_zoom;
 }
 
 QPointF SmithChart::pointOf(calc::Complex gamma) const
 {
     const double r = radius();
     const QPointF centre(width() / 2.0, height() / 2.0);
-    return {centre.x() + gamma.re * r, centre.y() - gamma.im * r};
+    return {centre.x() + (gamma.re - m_viewCentre.re) * r,
+        centre.y() - (gamma.im - m_viewCentre.im) * r};
+}
+
+calc::Complex SmithChart::gammaAt(QPointF at) const
+{
+    const double r = radius();
+    return {m_viewCentre.re + (at.x() - width() / 2.0) / r,
+        m_viewCentre.im - (at.y() - height() / 2.0) / r};
+}
+
+namespace {
+
+// The closest and the farthest views of the chart.
+constexpr double closestZoom = 64;
+
+} // namespace
+
+void SmithChart::zoomAbout(QPointF at, double factor)
+{
+    const calc::Complex held = gammaAt(at);
+    m_zoom = std::clamp(m_zoom * factor, 1.0, closestZoom);
+    if (m_zoom == 1) {
+        m_viewCentre = {};
+    } else {
+        const calc::Complex now = gammaAt(at);
+        m_viewCentre = {m_viewCentre.re + held.re - now.re, m_viewCentre.im + held.im - now.im};
+    }
+    m_labels.reset();
+    update();
+}
+
+void SmithChart::showWholeChart()
+{
+    m_zoom = 1;
+    m_viewCentre = {};
+    m_labels.reset();
+    update();
+}
+
+void SmithChart::panBy(QPointF pixels)
+{
+    if (m_zoom == 1)
+        return;
+    const double r = radius();
+    // The middle of the view stays over the chart.
+    m_viewCentre.re = std::clamp(m_viewCentre.re - pixels.x() / r, -1.0, 1.0);
+    m_viewCentre.im = std::clamp(m_viewCentre.im + pixels.y() / r, -1.0, 1.0);
+    m_labels.reset();
+    update();
+}
+
+QString SmithChart::readoutAt(QPointF at) const
+{
+    const calc::Complex g = gammaAt(at);
+    const double size = std::hypot(g.re, g.im);
+    if (!(size <= 1) || size == 1)
+        return {};
+    // Z = z0 (1 + Γ) / (1 − Γ).
+    const std::complex<double> gamma(g.re, g.im);
+    const std::complex<double> z = picture().z0 * (1.0 + gamma) / (1.0 - gamma);
+    return QStringLiteral("Z = %1 %2 j%3 Ω, |Γ| = %4")
+        .arg(QString::number(z.real(), 'g', 4),
+            z.imag() < 0 ? QStringLiteral("−") : QStringLiteral("+"),
+            QString::number(std::fabs(z.imag()), 'g', 4), QString::number(size, 'f', 3));
+}
+
+void SmithChart::readOut(const QString &text) const
+{
+    if (m_onReadout)
+        m_onReadout(text);
+}
+
+void SmithChart::wheelEvent(QWheelEvent *event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    zoomAbout(event->position(), std::pow(1.25, notches));
+    readOut(readoutAt(event->position()));
+    event->accept();
+}
+
+void SmithChart::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_zoom > 1) {
+        m_dragFrom = event->position();
+        setCursor(Qt::ClosedHandCursor);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SmithChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragFrom) {
+        panBy(event->position() - *m_dragFrom);
+        m_dragFrom = event->position();
+    }
+    readOut(readoutAt(event->position()));
+}
+
+void SmithChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragFrom.reset();
+    unsetCursor();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SmithChart::mouseDoubleClickEvent(QMouseEvent *)
+{
+    showWholeChart();
+}
+
+void SmithChart::keyPressEvent(QKeyEvent *event)
+{
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    const double step = wholeRadius() / 10;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        showWholeChart();
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAbout(middle, 1.25);
+        break;
+    case Qt::Key_Minus:
+        zoomAbout(middle, 0.8);
+        break;
+    case Qt::Key_Left:
+        panBy({step, 0});
+        break;
+    case Qt::Key_Right:
+        panBy({-step, 0});
+        break;
+    case Qt::Key_Up:
+        panBy({0, step});
+        break;
+    case Qt::Key_Down:
+        panBy({0, -step});
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SmithChart::leaveEvent(QEvent *event)
+{
+    readOut({});
+    QWidget::leaveEvent(event);
 }
 
 std::vector<SmithChart::Label> SmithChart::placeLabels() const
@@ -311,7 +472,7 @@ void SmithChart::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF metrics(font());
     const double r = radius();
-    const QPointF centre(width() / 2.0, height() / 2.0);
+    const QPointF centre = pointOf({});
     const double z0 = m_picture.z0;
 
     // The grid: circles of constant normalised resistance, arcs of constant reactance, both

@@ -38,6 +38,8 @@ struct SmithPicture
 /// z0; the path at f from ZL to Zi, part by part (series parts along circles of constant
 /// resistance, shunt parts along circles of constant conductance), each node named; Zs* and ZL
 /// marked; the locus of Zin with f and the band edges; the 10 dB and 20 dB circles around Zs*.
+/// Zoomed as the plot is: the wheel about the pointer, the keys + and −, the arrows pan, a drag
+/// pans, a double click or Home shows the whole chart; the pointer's impedance is read out.
 class SmithChart : public QWidget
 {
 public:
@@ -54,8 +56,26 @@ public:
     bool hasPicture() const { return !picture().nodes.empty(); }
     /// Where a reflection coefficient is drawn, pixels.
     QPointF pointOf(calc::Complex gamma) const;
-    /// The radius of the unit circle, pixels.
+    /// The reflection coefficient drawn at a point, the inverse of pointOf.
+    calc::Complex gammaAt(QPointF at) const;
+    /// The radius of the unit circle, pixels, at the present zoom.
     double radius() const;
+
+    /// How many times closer than the whole chart the view is, 1 for the whole chart.
+    double zoom() const { return m_zoom; }
+    /// Zooms by factor (> 1 is closer) keeping the point under at where it is.
+    void zoomAbout(QPointF at, double factor);
+    /// The whole chart again.
+    void showWholeChart();
+    /// Called with the read-out for the pointer, "Z = 55.1 + j6.2 Ω, |Γ| = 0.123", and with an
+    /// empty text when the pointer leaves the chart.
+    void setOnReadout(std::function<void(const QString &)> onReadout)
+    {
+        m_onReadout = std::move(onReadout);
+    }
+    /// The read-out for a pointer at a point: the impedance there against z0 and the magnitude
+    /// of its reflection coefficient; empty outside the chart.
+    QString readoutAt(QPointF at) const;
 
     /// A name drawn on the chart, where it is drawn.
     struct Label
@@ -82,14 +102,29 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    /// The radius of the unit circle of the whole chart.
+    double wholeRadius() const;
+    void panBy(QPointF pixels);
+    void readOut(const QString &text) const;
     std::vector<Label> placeLabels() const;
 
     mutable SmithPicture m_picture;
     mutable std::function<SmithPicture()> m_make; ///< makes m_picture when it is first needed
     QString m_why;
     mutable std::optional<std::vector<Label>> m_labels; ///< placed on first use after a change
+    double m_zoom = 1;
+    calc::Complex m_viewCentre; ///< the reflection coefficient at the middle of the widget
+    std::optional<QPointF> m_dragFrom;
+    std::function<void(const QString &)> m_onReadout;
 };
 
 } // namespace velunor::window

@@ -3,6 +3,7 @@
 #include "input/fields.h"
 #include "input/leading_number.h"
 #include "report/measured_design.h"
+#include "window/accessible.h"
 #include "window/main_window.h"
 #include "window/result_display.h"
 
@@ -102,6 +103,18 @@ void TouchstoneActions::load(MeasuredSide side)
     m_window.findChild<QLineEdit *>(QString::fromLatin1(row.imField))
         ->setText(fromStd(reading.texts.im));
     m_state.remember(side, std::move(reading.file));
+    // Told with the values now in the fields; Calcola designs with them.
+    const bool load = side == MeasuredSide::Load;
+    QString im = fromStd(reading.texts.im);
+    const bool negative = im.startsWith(QLatin1Char('-'));
+    if (negative)
+        im.remove(0, 1);
+    announce(m_window,
+        spoken(
+            QStringLiteral("%1 letto dal file: %2 = %3 %4 j%5 Ω.")
+                .arg(load ? QStringLiteral("Carico") : QStringLiteral("Generatore"),
+                    load ? QStringLiteral("ZL") : QStringLiteral("Zs"), fromStd(reading.texts.re),
+                    negative ? QStringLiteral("−") : QStringLiteral("+"), im)));
 }
 
 } // namespace velunor::window

@@ -74,7 +74,7 @@ void AccessibilityTest::inputFieldsNameTheirQuantityAndUnit_data()
                             << "Im(ZL), ohm"
                             << "70";
     QTest::newRow("f") << "Text5"
-                       << "f, MHz"
+                       << "f, megahertz"
                        << "1";
 }
 
@@ -95,12 +95,13 @@ void AccessibilityTest::resultBoxesReadTheirValueAndDescribeIt()
     QWidget &w = *m_window;
     QVERIFY(pressCalcola(w).isEmpty());
     const std::tuple<const char *, const char *, const char *> boxes[] = {
-        {"Label8", "225.08E+01", "C, pF"},
-        {"Label10", "112.54E-01", "L, µH"},
-        {"Label6", "530.52E+01", "Condensatore per -Im(Zs), pF"},
-        {"Label13", "227.36E+01", "Condensatore per -Im(ZL), pF"},
-        {"Label24", "500.00E-01", "Re(Zi), ohm"},
-        {"Label37", "-700.00E-01", "Im(Zo), ohm"},
+        // The value shown, "225.08E+01", with the decimal comma and the exponent in words.
+        {"Label8", "225,08 per dieci alla 1", "C, picofarad"},
+        {"Label10", "112,54 per dieci alla meno 1", "L, microhenry"},
+        {"Label6", "530,52 per dieci alla 1", "Condensatore per -Im(Zs), picofarad"},
+        {"Label13", "227,36 per dieci alla 1", "Condensatore per -Im(ZL), picofarad"},
+        {"Label24", "500,00 per dieci alla meno 1", "Re(Zi), ohm"},
+        {"Label37", "meno 700,00 per dieci alla meno 1", "Im(Zo), ohm"},
     };
     for (const auto &[name, value, description] : boxes) {
         QAccessibleInterface *iface = accessible(w, name);
@@ -143,7 +144,7 @@ void AccessibilityTest::captionsLabelTheirFields_data()
                             << "Im(ZL)" << int(Qt::Key_I) << "Im(ZL), ohm";
     QTest::newRow("f") << "Label5"
                        << "Text5"
-                       << "f" << int(Qt::Key_F) << "f, MHz";
+                       << "f" << int(Qt::Key_F) << "f, megahertz";
 }
 
 // Each caption is its field's label for a screen reader (AT-SPI's labelled-by), and stays a
@@ -183,12 +184,12 @@ void AccessibilityTest::resultBoxesAreLabelledByTheirCaption()
     QWidget &w = *m_window;
     QVERIFY(pressCalcola(w).isEmpty());
     const std::tuple<const char *, const char *, const char *> boxes[] = {
-        {"Label9", "Label8", "C, pF"},
-        {"Label11", "Label10", "L, µH"},
-        {"Label12", "Label6", "Condensatore per -Im(Zs), pF"},
-        {"Label14", "Label7", "Induttore per -Im(Zs), µH"},
-        {"Label16", "Label13", "Condensatore per -Im(ZL), pF"},
-        {"Label18", "Label15", "Induttore per -Im(ZL), µH"},
+        {"Label9", "Label8", "C, picofarad"},
+        {"Label11", "Label10", "L, microhenry"},
+        {"Label12", "Label6", "Condensatore per -Im(Zs), picofarad"},
+        {"Label14", "Label7", "Induttore per -Im(Zs), microhenry"},
+        {"Label16", "Label13", "Condensatore per -Im(ZL), picofarad"},
+        {"Label18", "Label15", "Induttore per -Im(ZL), microhenry"},
         {"Label26", "Label24", "Re(Zi), ohm"},
         {"Label27", "Label25", "Im(Zi), ohm"},
         {"Label38", "Label36", "Re(Zo), ohm"},
@@ -202,8 +203,13 @@ void AccessibilityTest::resultBoxesAreLabelledByTheirCaption()
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first, captionIface);
         QCOMPARE(captionIface->text(QAccessible::Name), QString::fromUtf8(spoken));
-        if (!label(w, box)->text().isEmpty())
-            QCOMPARE(boxIface->text(QAccessible::Name), label(w, box)->text());
+        // The value as shown, for the ear: the digits are the box's own.
+        if (!label(w, box)->text().isEmpty()) {
+            QString digits = label(w, box)->text().left(6);
+            digits.replace(QLatin1Char('.'), QLatin1Char(','));
+            QVERIFY2(
+                boxIface->text(QAccessible::Name).contains(digits.remove(QLatin1Char('-'))), box);
+        }
     }
 }
 

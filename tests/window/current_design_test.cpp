@@ -4,6 +4,7 @@
 // of one field alone. Nothing of the design before stays behind.
 
 #include "report/response_summary.h"
+#include "report/spoken_text.h"
 #include "window/response_plot.h"
 #include "window/smith_chart.h"
 #include "window/touchstone_actions.h"
@@ -219,22 +220,23 @@ void CurrentDesignTest::panelKeystrokesKeepTheZoom()
 void CurrentDesignTest::descriptionsFollowTheDesign()
 {
     auto *chart = responseWindow()->findChild<SmithChart *>("SmithChart");
-    QVERIFY(plot()->accessibleDescription().startsWith("Perdita di ritorno a 1 MHz: "));
-    QVERIFY(chart->accessibleDescription().contains("Perdita di ritorno a 1 MHz: "));
+    // Descriptions are written for the ear: "MHz" is said "megahertz".
+    QVERIFY(plot()->accessibleDescription().startsWith("Perdita di ritorno a 1 megahertz: "));
+    QVERIFY(chart->accessibleDescription().contains("Perdita di ritorno a 1 megahertz: "));
     // A refused panel value, then a new design: the descriptions tell the new one.
     typeOver(*responseWindow(), "QualityL", "0");
     type(*m_window, "Text5", "2");
     QVERIFY(pressCalcola(*m_window).isEmpty());
-    QVERIFY2(plot()->accessibleDescription().startsWith("Perdita di ritorno a 2 MHz: "),
+    QVERIFY2(plot()->accessibleDescription().startsWith("Perdita di ritorno a 2 megahertz: "),
         qPrintable(plot()->accessibleDescription()));
-    QVERIFY(!plot()->accessibleDescription().contains("a 1 MHz:"));
-    QVERIFY(chart->accessibleDescription().contains("Perdita di ritorno a 2 MHz: "));
+    QVERIFY(!plot()->accessibleDescription().contains("a 1 megahertz:"));
+    QVERIFY(chart->accessibleDescription().contains("Perdita di ritorno a 2 megahertz: "));
     // A zoom: the plot's description names the view now shown.
     const double low = plot()->view().lowMHz;
     plot()->zoomAbout(plot()->plotArea().center().x(), 0.5);
     QVERIFY(plot()->view().lowMHz > low);
-    QVERIFY(plot()->accessibleDescription().contains(
-        QString::fromStdString(velunor::report::frequencyText(plot()->view().lowMHz))));
+    QVERIFY(plot()->accessibleDescription().contains(QString::fromStdString(
+        velunor::report::spokenRange(plot()->view().lowMHz, plot()->view().highMHz, 4))));
     // Reset: nothing of the design is described.
     click(*m_window, "Command2");
     QVERIFY(plot()->accessibleDescription().startsWith("Nessun progetto corrente"));

@@ -5,6 +5,7 @@
 
 #include "calc/smith.h"
 #include "report/response_summary.h"
+#include "window/accessible.h"
 #include "window/frequency_axis.h"
 #include "window/response_plot.h"
 #include "window/response_window.h"
@@ -269,8 +270,9 @@ void DrawingTest::peakOutsideTheViewIsSaid()
     QVERIFY2(notes.front().contains(
                  QStringLiteral(" a %1 MHz,").arg(QString::number(peak->frequencyMHz, 'f', 3))),
         qPrintable(notes.front()));
-    // A screen reader hears it too; the note is written in the plot.
-    QVERIFY(p.accessibleDescription().contains(notes.front().chopped(2)));
+    // A screen reader hears it too, written for the ear; the note is written in the plot.
+    QVERIFY2(p.accessibleDescription().contains(spoken(notes.front().chopped(2))),
+        qPrintable(p.accessibleDescription()));
     const QImage image = p.grab().toImage();
     int dark = 0;
     const QRectF area = p.plotArea();

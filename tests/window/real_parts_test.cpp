@@ -128,9 +128,9 @@ void RealPartsTest::startsWithTheCalculatedValues()
     QCOMPARE(column(3), QStringList(5, "+0.00 %"));
     // A screen reader names each field.
     QCOMPARE(field(*responseWindow(), "QualityL")->accessibleName(),
-        "Fattore di merito QL degli induttori");
+        "Fattore di merito degli induttori, QL");
     QCOMPARE(field(*responseWindow(), "ToleranceC")->accessibleName(),
-        "Tolleranza dei condensatori in percento");
+        "Tolleranza dei condensatori, per cento");
     QCOMPARE(partsTable()->accessibleName(), "Elenco dei componenti");
 }
 

@@ -500,25 +500,39 @@ void ResponseWindowTest::describesItsFigures()
     openOn(*m_window, startExample);
     auto *plotIface = QAccessible::queryAccessibleInterface(plot());
     QCOMPARE(plotIface->text(QAccessible::Name), "Perdita di ritorno in funzione della frequenza");
-    QVERIFY2(plotIface->text(QAccessible::Description).startsWith(startSummary),
-        qPrintable(plotIface->text(QAccessible::Description)));
+    // The summary for the ear: the decimal comma, units and ranges in words, the view's edges
+    // to the digits the window shows.
+    QCOMPARE(plotIface->text(QAccessible::Description),
+        QStringLiteral("Perdita di ritorno a 1 megahertz: 98,36 decibel; banda a 10 decibel: da "
+                       "0,7947 a 1,347 megahertz, larghezza 552 kilohertz; banda a 20 decibel: da "
+                       "0,9233 a 1,096 megahertz, larghezza 173 kilohertz; banda a 3 decibel: da "
+                       "0,5824 a 1,733 megahertz, larghezza 1,15 megahertz, Q caricato 0,869. "
+                       "Vista da 0,5000 a 2,000 megahertz."));
     auto *chartIface = QAccessible::queryAccessibleInterface(chart());
     QCOMPARE(chartIface->text(QAccessible::Name), "Carta di Smith");
+    QVERIFY2(chartIface->text(QAccessible::Description)
+                 .startsWith(QString::fromUtf8(
+                     "Percorso a f, da ZL a Zi, con Z0 = 50 ohm: ZL, 100 più j 70 ohm;")),
+        qPrintable(chartIface->text(QAccessible::Description)));
     QVERIFY(chartIface->text(QAccessible::Description)
-                .startsWith(QString::fromUtf8(
-                    "Percorso a f, da ZL a Zi, con Z0 = 50 Ω: ZL, 100 + j70 Ω;")));
-    QVERIFY(
-        chartIface->text(QAccessible::Description).contains(QString::fromUtf8("Zi, 50 − j30 Ω;")));
+                .contains(QString::fromUtf8("Zi, 50 meno j 30 ohm;")));
     // A new design changes what they say: the window sends the change to the screen reader
     // (QAccessible::updateAccessibility, which needs a running accessibility bridge to observe).
     openOn(*m_window, smallLoop);
+    const QString heardLoop = QString::fromUtf8(
+        "Perdita di ritorno a 14,2 megahertz: 47,32 decibel; banda a 10 decibel: da 14,1954 a "
+        "14,2047 megahertz, larghezza 9,37 kilohertz; banda a 20 decibel: da 14,19865 a 14,20147 "
+        "megahertz, larghezza 2,83 kilohertz; banda a 3 decibel: da 14,186 a 14,214 megahertz, "
+        "larghezza 28,1 kilohertz, Q caricato 505");
     QVERIFY(QAccessible::queryAccessibleInterface(plot())
                 ->text(QAccessible::Description)
-                .startsWith(loopSummary));
+                .startsWith(heardLoop));
+    // The summary reads as shown and is heard with the same digits.
+    QCOMPARE(summaryText(), loopSummary);
     QCOMPARE(QAccessible::queryAccessibleInterface(
                  responseWindow()->findChild<QLabel *>("ResponseSummary"))
                  ->text(QAccessible::Name),
-        loopSummary);
+        heardLoop);
 }
 
 void ResponseWindowTest::tableOfFigures()
@@ -581,8 +595,10 @@ void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks()
     QVERIFY(!summaryText().contains("MHz"));
     const QString description
         = QAccessible::queryAccessibleInterface(plot())->text(QAccessible::Description);
-    QVERIFY2(!description.contains("MHz"), qPrintable(description));
-    QVERIFY(description.contains(QStringLiteral(" %1.").arg(unit)));
+    // The unit in words for the ear.
+    const QString heard = unit == "GHz" ? "gigahertz" : unit == "kHz" ? "kilohertz" : "hertz";
+    QVERIFY2(!description.contains("megahertz"), qPrintable(description));
+    QVERIFY2(description.contains(QStringLiteral(" %1.").arg(heard)), qPrintable(description));
     const QString readout = plot()->readoutAt(plot()->plotArea().center().x());
     QVERIFY2(readout.contains(" " + unit + ", RL"), qPrintable(readout));
     auto *table = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
