@@ -286,6 +286,11 @@ void ResponseWindow::showNetwork(const calc::Network &network)
     showBuild();
 }
 
+void ResponseWindow::setBandMatch(std::optional<PlotBandMatch> match)
+{
+    m_plot->setBandMatch(match);
+}
+
 void ResponseWindow::setNote(const QString &note)
 {
     m_note->setText(note);
