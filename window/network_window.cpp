@@ -119,6 +119,7 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     m_bandHigh->setMaximumWidth(90);
     m_bandOptimise = new QPushButton(QStringLiteral("&Ottimizza sulla banda"), this);
     m_bandOptimise->setObjectName(QStringLiteral("BandOptimise"));
+    m_bandOptimise->setAccessibleName(QStringLiteral("Ottimizza la rete sulla banda"));
     m_bandCancel = new QPushButton(QStringLiteral("&Annulla"), this);
     m_bandCancel->setObjectName(QStringLiteral("BandCancel"));
     m_bandCancel->setAccessibleName(QStringLiteral("Annulla l'ottimizzazione sulla banda"));
