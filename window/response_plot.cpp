@@ -548,11 +548,12 @@ void ResponsePlot::paintEvent(QPaintEvent *)
             p.setPen(QPen(limitColour, 1.5, Qt::DashDotLine));
             p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             const QString text = limitLabel();
-            p.drawText(QRectF(area.left() + gap, y - lineHeight - 1, area.width() - 2 * gap,
-                           lineHeight),
+            p.drawText(
+                QRectF(area.left() + gap, y - lineHeight - 1, area.width() - 2 * gap, lineHeight),
                 Qt::AlignRight | Qt::AlignVCenter, text);
         }
-        const QPointF worst(xAt(m_bandMatch->worstMHz), yAt(std::min(m_bandMatch->worstDb, m_topDb)));
+        const QPointF worst(
+            xAt(m_bandMatch->worstMHz), yAt(std::min(m_bandMatch->worstDb, m_topDb)));
         if (area.adjusted(-1, -1, 1, 1).contains(worst)) {
             p.setPen(QPen(limitColour, 2));
             p.setBrush(Qt::white);
