@@ -164,6 +164,8 @@ void BandWindowTest::optimiseListsTheBandDesignsRanked()
     typeBand("1.845", "1.855");
     pressOptimise();
     // While it runs: the button is off, the progress and Annulla are shown, the window answers.
+    // The design runs on a worker thread: the click has come back while it still works.
+    QVERIFY(QThreadPool::globalInstance()->activeThreadCount() > 0);
     QVERIFY(!part<QPushButton>("BandOptimise")->isEnabled());
     QVERIFY(part<QProgressBar>("BandProgress")->isVisible());
     QVERIFY(part<QPushButton>("BandCancel")->isVisible());
