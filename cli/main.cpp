@@ -7,6 +7,7 @@
 
 #include "cli/batch.h"
 #include "report/band_report.h"
+#include "report/build_choice_report.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/measured_design.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -103,6 +105,29 @@ uguali quella con l'elemento in parallelo al lato del carico. Le cifre: la perdi
 ritorno a F, le bande a 3, 10 e 20 dB, il Q caricato (F diviso la larghezza a 3 dB), il
 guadagno di trasduttore a 2f, 3f, 4f e 5f, il numero di componenti.
 
+Scelta della realizzazione (senza di esse ogni uscita resta com'è; per il progetto e per
+ogni --network, non con --batch, --load, --source né --compare):
+  --optimise OBIETTIVO  sceglie per ogni componente fra i quattro valori della serie più
+                     vicini (e con --pairs la coppia) la combinazione migliore per rl (la
+                     perdita di ritorno a F), yield (la resa a 20 dB, vuole una tolleranza)
+                     o band (la perdita di ritorno peggiore su --band); mostra accanto la
+                     realizzazione dei valori più vicini
+  --band F1:F2       una banda in MHz che contiene F: per --optimise band e --s2p, e con
+                     una tolleranza la resa sulla banda (la perdita di ritorno peggiore di
+                     ogni realizzazione estratta)
+  --trim PARTE       il componente da regolare (c_generator, l, c_load, generator_side,
+                     load_side, element_1... o auto): il valore per la perdita di ritorno
+                     migliore a F e, con una tolleranza, l'intervallo che riporta il 95 %
+                     delle realizzazioni al loro ottimo; non con --spice né --sweep
+  --power W          la potenza disponibile del generatore (W): tensione di picco,
+                     corrente efficace e dissipazione di ogni componente a F, e la potenza
+                     al carico; non con --spice né --sweep
+  --s2p FILE         scrive nel FILE la rete come doppio bipolo Touchstone 1.1 (porta 1 al
+                     generatore), ideale o con i componenti reali, alle frequenze di --sweep
+                     o su --band
+  --z0 R             la resistenza di riferimento di --s2p in ohm (50)
+Con una di queste opzioni --band è la banda della scelta, non un adattamento su una banda.
+
 Adattamento su una banda (anche con --json, --spice, --sweep, --load, --source e i
 COMPONENTI; non con --batch):
   --band F1:F2       progetta la rete che rende massima la perdita di ritorno minima
@@ -124,7 +149,9 @@ Stato di uscita: 0 se il progetto è mostrato (anche con resistenze uguali), 1 s
 un progetto, 1 se almeno una è rifiutata o fuori dai limiti (le righe sono scritte tutte),
 2 se un FILE non si può leggere (prima di scrivere qualsiasi riga) o per un errore di
 scrittura. Un Q sotto il minimo della rete è un dato rifiutato (1); un Q che non è un
-numero maggiore di zero, un uso errato (2).
+numero maggiore di zero, un uso errato (2). Un componente di --trim che la realizzazione
+non ha o una banda che non contiene F sono dati rifiutati (1); un file di --s2p che non si
+può scrivere è un errore di scrittura (2).
 )";
 
 void printError(std::string_view message)
@@ -243,6 +270,68 @@ std::optional<std::string> networkConflict(
     return std::nullopt;
 }
 
+// The options of the choice of the build beyond its nearest values, of each part's stress and of
+// the Touchstone file; with none of them every output is as it always was.
+struct ChoiceTexts
+{
+    std::optional<std::string_view> goal; ///< --optimise GOAL
+    std::optional<std::string_view> trim; ///< --trim PART
+    std::optional<std::string_view> power; ///< --power W
+    std::optional<std::string_view> band; ///< --band F1:F2
+    std::optional<std::string_view> s2p; ///< --s2p FILE
+    std::optional<std::string_view> z0; ///< --z0 R
+    bool any() const { return goal || trim || power || band || s2p || z0; }
+};
+
+constexpr std::array<std::string_view, 6> choiceOptionNames {
+    "--optimise", "--trim", "--power", "--band", "--s2p", "--z0"};
+
+// Reads one choice option; the message where it is refused.
+std::optional<std::string> readChoiceOption(std::string_view name, std::string_view value,
+    ChoiceTexts &texts, report::ChoiceOptions &choice, double &z0)
+{
+    std::optional<std::string_view> &text = name == "--optimise" ? texts.goal
+        : name == "--trim"                                       ? texts.trim
+        : name == "--power"                                      ? texts.power
+        : name == "--band"                                       ? texts.band
+        : name == "--s2p"                                        ? texts.s2p
+                                                                 : texts.z0;
+    if (text)
+        return std::string(name) + " si può dare una volta sola";
+    text = value;
+    if (name == "--optimise") {
+        if (value.empty())
+            return std::string("L'obiettivo della scelta dei valori deve essere rl, yield o band; "
+                               "\"\" non lo è.");
+        return report::readGoal(value, choice.goal);
+    }
+    if (name == "--trim") {
+        report::TrimChoice trim;
+        if (auto message = report::readTrim(value, trim))
+            return message;
+        choice.trim = trim;
+        return std::nullopt;
+    }
+    if (name == "--power") {
+        double watts = 0;
+        if (auto message = report::readPower(value, watts))
+            return message;
+        choice.powerW = watts;
+        return std::nullopt;
+    }
+    if (name == "--band") {
+        calc::SweepRange band;
+        if (auto message = report::readBand(value, band))
+            return message;
+        choice.band = band;
+        return std::nullopt;
+    }
+    if (name == "--s2p")
+        return value.empty() ? std::optional<std::string>("--s2p vuole il nome di un file")
+                             : std::nullopt;
+    return report::readReference(value, z0);
+}
+
 struct Options
 {
     Mode mode = Mode::Summary;
@@ -252,9 +341,41 @@ struct Options
     std::optional<std::string_view> loadFile; ///< --load FILE
     calc::BuildOptions build;
     NetworkOptions network;
+    ChoiceTexts choiceTexts;
+    report::ChoiceOptions choice;
+    double z0 = 50; ///< --z0 R, the reference of --s2p
     std::optional<std::string_view> bandText; ///< --band F1:F2
     std::optional<report::BandRequest> band; ///< read from --band and --network
 };
+
+// Whether the choice options go together and with the rest; the message where they do not.
+std::optional<std::string> choiceConflict(const Options &o)
+{
+    const ChoiceTexts &c = o.choiceTexts;
+    if (!c.any())
+        return std::nullopt;
+    if (o.mode == Mode::Batch)
+        return "--batch non si usa con --optimise, --trim, --power, --band, --s2p né --z0";
+    if (o.loadFile || o.sourceFile)
+        return "--load e --source non si usano con --optimise, --trim, --power, --band, --s2p "
+               "né --z0";
+    if (o.network.compare)
+        return "--compare non si usa con --optimise, --trim, --power, --band, --s2p né --z0";
+    if ((c.trim || c.power) && (o.mode == Mode::Spice || o.mode == Mode::Sweep))
+        return std::string(c.trim ? "--trim" : "--power") + " non si usa con "
+            + (o.mode == Mode::Spice ? "--spice" : "--sweep")
+            + ": vale con il riepilogo e con --json";
+    if (o.choice.goal == calc::BuildGoal::Band && !c.band)
+        return "--optimise band vuole la banda: --band F1:F2 (MHz)";
+    if (o.choice.goal == calc::BuildGoal::Yield && !o.build.drawsBuilds())
+        return "--optimise yield vuole una tolleranza: --tolerance-c o --tolerance-l";
+    if (c.band && o.choice.goal != calc::BuildGoal::Band && !c.s2p && !o.build.drawsBuilds())
+        return "--band vale con --optimise band, con --s2p o con una tolleranza (la resa "
+               "sulla banda)";
+    if (c.z0 && !c.s2p)
+        return "--z0 vale solo con --s2p";
+    return std::nullopt;
+}
 
 // The option of a match over a band, "--band 3.5:3.8" or "--band=3.5:3.8". Nothing where the
 // argument is another; false where it is refused (reported, exitCode set).
@@ -471,6 +592,23 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             }
             continue;
         }
+        if (std::ranges::find(choiceOptionNames, name) != choiceOptionNames.end()) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (const auto message
+                = readChoiceOption(name, value, options.choiceTexts, options.choice, options.z0)) {
+                exitCode = usageError(*message);
+                return std::nullopt;
+            }
+            continue;
+        }
         if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
             std::string_view value;
             if (name.size() < argument.size()) {
@@ -523,10 +661,26 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
         exitCode = usageError("--batch non si usa con --load o --source");
         return std::nullopt;
     }
+    // With a choice of the build, --band is that choice's band (the goal over a band, the
+    // Touchstone file's range, the drawn builds' worst over it), not a match over a band.
+    if (options.bandText && options.choiceTexts.any()) {
+        options.choiceTexts.band = options.bandText;
+        calc::SweepRange band;
+        if (const auto message = report::readBand(*options.bandText, band)) {
+            exitCode = usageError(*message);
+            return std::nullopt;
+        }
+        options.choice.band = band;
+        options.bandText.reset();
+    }
     if (!readBandRequest(options, exitCode))
         return std::nullopt;
     if (const auto message = networkConflict(options.network, options.mode,
             options.loadFile || options.sourceFile, !options.build.ideal())) {
+        exitCode = usageError(*message);
+        return std::nullopt;
+    }
+    if (const auto message = choiceConflict(options)) {
         exitCode = usageError(*message);
         return std::nullopt;
     }
@@ -583,7 +737,8 @@ int runNetwork(const Options &options, const input::FieldTexts &texts)
         const report::Evaluation evaluation = report::evaluate(texts);
         bool made = false;
         write(n.compare ? report::compareJson(texts, evaluation, n.choice.q, n.rank, made)
-                        : report::networkJson(texts, evaluation, n.choice, options.build, made));
+                        : report::networkJson(
+                            texts, evaluation, n.choice, options.build, made, options.choice));
         if (made)
             return finish(Shown);
         if (!evaluation.designed()) {
@@ -599,12 +754,89 @@ int runNetwork(const Options &options, const input::FieldTexts &texts)
         return printTextOrReason(report::compareText(texts, n.choice.q, n.rank));
     switch (options.mode) {
     case Mode::Spice:
-        return printTextOrReason(report::networkNetlist(texts, n.choice, options.build));
+        return printTextOrReason(
+            report::networkNetlist(texts, n.choice, options.build, options.choice));
     case Mode::Sweep:
-        return printTextOrReason(report::networkSweep(texts, n.choice, options.build, n.harmonics));
+        return printTextOrReason(
+            report::networkSweep(texts, n.choice, options.build, n.harmonics, options.choice));
     default:
-        return printTextOrReason(report::networkSummary(texts, n.choice, options.build));
+        return printTextOrReason(
+            report::networkSummary(texts, n.choice, options.build, options.choice));
     }
+}
+
+// Why a file cannot be written, as the message says it.
+std::string_view writeErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "la cartella non esiste";
+    case ENOTDIR:
+        return "una parte del percorso non è una cartella";
+    case EISDIR:
+        return "è una cartella, non un file";
+    case EACCES:
+    case EPERM:
+        return "permesso di scrittura negato";
+    case EROFS:
+        return "il file system è di sola lettura";
+    case ENOSPC:
+        return "il disco è pieno";
+    default:
+        return "errore di scrittura";
+    }
+}
+
+// Writes the whole text to the file at path; the message that says why it could not.
+std::optional<std::string> writeFile(std::string_view path, std::string_view text)
+{
+    const std::string name(path);
+    errno = 0;
+    std::FILE *file = std::fopen(name.c_str(), "wb");
+    if (!file)
+        return std::string(writeErrorText(errno));
+    errno = 0;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!whole || !closed)
+        return std::string(writeErrorText(error != 0 ? error : errno));
+    return std::nullopt;
+}
+
+// The checks of the choices against the design, and the Touchstone file, before any output: a
+// part the build does not have or a band without f is refused (1); a file that cannot be
+// written is an error (2). Nothing where the run goes on.
+std::optional<int> prepareChoice(const Options &options, const input::FieldTexts &texts)
+{
+    if (!options.choiceTexts.any())
+        return std::nullopt;
+    const report::Evaluation evaluation = report::evaluate(texts);
+    const report::NetworkChoice network
+        = options.network.given ? options.network.choice : report::NetworkChoice {};
+    if (const auto message
+        = report::choiceRefusal(evaluation, network, options.build, options.choice)) {
+        printError(*message);
+        return finish(Refused);
+    }
+    if (!options.choiceTexts.s2p)
+        return std::nullopt;
+    const report::TextOrReason file
+        = report::networkTouchstone(texts, network, options.build, options.choice, options.z0);
+    if (const auto *reason = std::get_if<report::Reason>(&file)) {
+        // A refused design is reported by its own output, as without the file.
+        if (!evaluation.designed())
+            return std::nullopt;
+        printError(reason->message);
+        return finish(Refused);
+    }
+    const std::string_view path = *options.choiceTexts.s2p;
+    if (const auto why = writeFile(path, std::get<std::string>(file))) {
+        printError(std::string(program) + ": non posso scrivere il file Touchstone \""
+            + std::string(path) + "\": " + *why);
+        return finish(Usage);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -630,20 +862,24 @@ int main(int argc, char **argv)
             if (options->mode == Mode::Json) {
                 report::Evaluation refused;
                 refused.message = measured.message;
-                write(report::json(
-                    texts, refused, report::DesignOptions {options->build, measured.terminals}));
+                write(report::json(texts, refused,
+                    report::DesignOptions {options->build, measured.terminals, {}}));
             }
             printError(measured.message);
             return finish(measured.exitCode);
         }
     }
 
+    if (options->mode != Mode::Help && options->mode != Mode::Version)
+        if (const std::optional<int> code = prepareChoice(*options, texts))
+            return *code;
+
     if (options->network.given && options->mode != Mode::Help && options->mode != Mode::Version
         && options->mode != Mode::Batch)
         return runNetwork(*options, texts);
 
     // The real build takes a measured generator or load from its file at every frequency.
-    const report::DesignOptions design {options->build, measured.terminals};
+    const report::DesignOptions design {options->build, measured.terminals, options->choice};
     if (options->band && options->mode != Mode::Help && options->mode != Mode::Version)
         return runBand(texts, *options->band, design, options->mode);
     switch (options->mode) {

@@ -5,6 +5,7 @@
 
 #include "calc/adaptive_sweep.h"
 
+#include "report/build_choice_report.h"
 #include "report/build_json.h"
 #include "report/number_text.h"
 #include "report/response_summary.h"
@@ -430,20 +431,26 @@ Json unbuiltJson(const Evaluation &evaluation)
 
 TextOrReason summary(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    return summary(texts, DesignOptions {options, {}});
+    return summary(texts, DesignOptions {options, {}, {}});
 }
 
 TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &options)
 {
     TextOrReason plain = summary(texts);
-    if (std::holds_alternative<Reason>(plain) || options.build.ideal())
+    const bool showBuild = !options.build.ideal() || options.choice.asksBuild();
+    if (std::holds_alternative<Reason>(plain) || (!showBuild && !options.choice.any()))
         return plain;
     const Evaluation evaluation = evaluate(texts);
     if (const std::optional<BuildFigures> figures
-        = buildFigures(evaluation, options.build, options.measured))
-        std::get<std::string>(plain) += buildLines(*figures);
-    else if (const CircuitOrReason built = buildableCircuit(evaluation);
-             const auto *reason = std::get_if<Reason>(&built))
+        = buildFigures(evaluation, options.build, options.measured)) {
+        const TextOrReason lines = choiceLines(*figures, options.build, options.choice, showBuild);
+        if (const auto *reason = std::get_if<Reason>(&lines))
+            return *reason;
+        std::get<std::string>(plain) += std::get<std::string>(lines);
+    } else if (!showBuild) {
+        return plain;
+    } else if (const CircuitOrReason built = buildableCircuit(evaluation);
+               const auto *reason = std::get_if<Reason>(&built))
         // Why there are no real parts, in place of their lines.
         std::get<std::string>(plain) += reason->message + "\n";
     return plain;
@@ -451,7 +458,7 @@ TextOrReason summary(const input::FieldTexts &texts, const DesignOptions &option
 
 TextOrReason sweep(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    return sweep(texts, DesignOptions {options, {}});
+    return sweep(texts, DesignOptions {options, {}, {}});
 }
 
 TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options)
@@ -470,7 +477,8 @@ TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options)
     const double f = circuit.frequencyMHz;
     const std::vector<calc::CircuitModel> models {
         options.measured.any() ? measuredModel(circuit, options.measured) : calc::modelOf(circuit),
-        calc::modelOf(measuredBuild(circuit, options.build, options.measured))};
+        calc::modelOf(chosenBuild(measuredBuild(circuit, options.build, options.measured),
+            options.build, options.choice))};
     const calc::Response r = calc::refinedModelResponse(models[0], f);
     const std::vector<std::vector<calc::ResponsePoint>> curves
         = calc::adaptiveModelsResponse(models, f, r.range, calc::specialFrequencies(f, r));

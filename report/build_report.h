@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/build_choice.h"
 #include "calc/real_build.h"
 #include "report/design_report.h"
 #include "report/measured_terminals.h"
@@ -41,12 +42,36 @@ struct BuildFigures
 std::optional<BuildFigures> buildFigures(const Evaluation &evaluation,
     const calc::BuildOptions &options, const MeasuredTerminals &measured = MeasuredTerminals {});
 
-/// What velunor-calc asks of a design beyond its plain texts: how it is built from real parts
-/// and which of its terminals are measured. Either, both or neither.
+/// The part to trim: a part's key (c_generator, l, c_load, generator_side, load_side,
+/// element_1...) or, automatic, the one the program picks.
+struct TrimChoice
+{
+    bool automatic = false;
+    std::string key;
+};
+
+/// The choices beyond the nearest build: the goal of the standard values, the part to trim,
+/// the power the generator makes available, and the band of the band goal and the band yield.
+struct ChoiceOptions
+{
+    calc::BuildGoal goal = calc::BuildGoal::Nearest;
+    std::optional<TrimChoice> trim;
+    std::optional<double> powerW;
+    std::optional<calc::SweepRange> band;
+
+    /// A goal or a trim: the build is shown even from ideal parts.
+    bool asksBuild() const { return goal != calc::BuildGoal::Nearest || trim.has_value(); }
+    /// Any of them: without, every text is the build's as it always was.
+    bool any() const { return asksBuild() || powerW.has_value() || band.has_value(); }
+};
+
+/// What velunor-calc asks of a design beyond its plain texts: how it is built from real parts,
+/// which of its terminals are measured and the choices beyond the nearest build.
 struct DesignOptions
 {
     calc::BuildOptions build;
     MeasuredTerminals measured;
+    ChoiceOptions choice;
 };
 
 /// A part's caption as the window and the summary write it: "C lato generatore", "L",

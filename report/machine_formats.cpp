@@ -227,19 +227,23 @@ std::string json(
 std::string json(
     const input::FieldTexts &texts, const Evaluation &evaluation, const calc::BuildOptions &options)
 {
-    return json(texts, evaluation, DesignOptions {options, {}});
+    return json(texts, evaluation, DesignOptions {options, {}, {}});
 }
 
 std::string json(
     const input::FieldTexts &texts, const Evaluation &evaluation, const DesignOptions &options)
 {
-    if (options.build.ideal())
+    const bool showBuild = !options.build.ideal() || options.choice.asksBuild();
+    if (!showBuild && !options.choice.any())
         return json(texts, evaluation, options.measured);
     Json object = designObject(texts, evaluation, options.measured);
     if (evaluation.designed()) {
         const std::optional<BuildFigures> figures
             = buildFigures(evaluation, options.build, options.measured);
-        object["build"] = figures ? buildJson(*figures, options.build) : unbuiltJson(evaluation);
+        if (figures)
+            addChoiceJson(object, *figures, options.build, options.choice, showBuild);
+        else if (showBuild)
+            object["build"] = unbuiltJson(evaluation);
     }
     return jsonText(object);
 }

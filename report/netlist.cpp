@@ -2,6 +2,7 @@
 // the window shows them, between a generator and a load that give Zs and ZL at f.
 
 #include "input/messages.h"
+#include "report/build_choice_report.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
 #include "report/network_report.h"
@@ -426,7 +427,7 @@ TextOrReason netlist(const input::FieldTexts &texts)
 
 TextOrReason netlist(const input::FieldTexts &texts, const calc::BuildOptions &options)
 {
-    return netlist(texts, DesignOptions {options, {}});
+    return netlist(texts, DesignOptions {options, {}, {}});
 }
 
 TextOrReason netlist(const input::FieldTexts &texts, const DesignOptions &options)
@@ -439,8 +440,9 @@ TextOrReason netlist(const input::FieldTexts &texts, const DesignOptions &option
         return std::get<Reason>(built);
     // The parts are those of the build over any measured terminal; the deck writes each
     // terminal at f.
-    const calc::RealBuild build
-        = measuredBuild(std::get<calc::BuiltCircuit>(built), options.build, options.measured);
+    const calc::RealBuild build = chosenBuild(
+        measuredBuild(std::get<calc::BuiltCircuit>(built), options.build, options.measured),
+        options.build, options.choice);
     return deckOf(texts, e, &build, options.measured);
 }
 

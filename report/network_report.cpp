@@ -436,8 +436,8 @@ std::string figureLines(const calc::NetworkFigures &figures)
     return out;
 }
 
-TextOrReason networkSummary(
-    const input::FieldTexts &texts, const NetworkChoice &choice, const calc::BuildOptions &options)
+TextOrReason networkSummary(const input::FieldTexts &texts, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra)
 {
     const Evaluation evaluation = evaluate(texts);
     const std::variant<calc::Network, Reason> chosen = chosenNetwork(evaluation, choice);
@@ -446,7 +446,7 @@ TextOrReason networkSummary(
     const auto &network = std::get<calc::Network>(chosen);
     const calc::NetworkFigures figures = calc::figuresOf(network);
     if (network.topology == Topology::Seed) {
-        TextOrReason plain = summary(texts, options);
+        TextOrReason plain = summary(texts, DesignOptions {options, {}, extra});
         if (auto *text = std::get_if<std::string>(&plain))
             *text += "Rete\t" + networkTitle(network) + "\n" + figureLines(figures);
         return plain;
@@ -467,8 +467,14 @@ TextOrReason networkSummary(
             partsListValue(e.value, e.kind));
     }
     out += figureLines(figures);
-    if (!options.ideal())
-        out += buildLines(networkBuild(network, options));
+    const bool showBuild = !options.ideal() || extra.asksBuild();
+    if (showBuild || extra.any()) {
+        const TextOrReason lines
+            = choiceLines(networkBuild(network, options), options, extra, showBuild);
+        if (const auto *reason = std::get_if<Reason>(&lines))
+            return *reason;
+        out += std::get<std::string>(lines);
+    }
     return out;
 }
 
@@ -478,7 +484,8 @@ std::string networkJsonText(const calc::Network &network, const calc::NetworkFig
 }
 
 std::string networkJson(const input::FieldTexts &texts, const Evaluation &evaluation,
-    const NetworkChoice &choice, const calc::BuildOptions &options, bool &made)
+    const NetworkChoice &choice, const calc::BuildOptions &options, bool &made,
+    const ChoiceOptions &extra)
 {
     // The plain object of the seed's design, without its build: the build is the chosen one's.
     Json object = Json::parse(json(texts, evaluation));
@@ -498,8 +505,16 @@ std::string networkJson(const input::FieldTexts &texts, const Evaluation &evalua
     made = true;
     const auto &network = std::get<calc::Network>(chosen);
     object["network"] = networkObject(network, calc::figuresOf(network));
-    if (!options.ideal())
+    if (extra.any()) {
+        // The seed's design is built as its own parts, as its summary builds it.
+        const std::optional<BuildFigures> seed = network.topology == Topology::Seed
+            ? buildFigures(evaluation, options)
+            : std::optional<BuildFigures> {};
+        addChoiceJson(object, seed ? *seed : networkBuild(network, options), options, extra,
+            !options.ideal() || extra.asksBuild());
+    } else if (!options.ideal()) {
         object["build"] = buildJson(networkBuild(network, options), options);
+    }
     return jsonText(object);
 }
 
@@ -563,8 +578,8 @@ std::string compareJson(const input::FieldTexts &texts, const Evaluation &evalua
     return jsonText(object);
 }
 
-TextOrReason networkNetlist(
-    const input::FieldTexts &texts, const NetworkChoice &choice, const calc::BuildOptions &options)
+TextOrReason networkNetlist(const input::FieldTexts &texts, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra)
 {
     const std::variant<calc::Network, Reason> chosen = chosenNetwork(evaluate(texts), choice);
     if (const auto *reason = std::get_if<Reason>(&chosen))
@@ -572,12 +587,12 @@ TextOrReason networkNetlist(
     const auto &network = std::get<calc::Network>(chosen);
     if (options.ideal())
         return networkNetlist(texts, network, nullptr);
-    const calc::RealBuild build = calc::realBuild(network, options);
+    const calc::RealBuild build = chosenBuild(calc::realBuild(network, options), options, extra);
     return networkNetlist(texts, network, &build);
 }
 
 TextOrReason networkSweep(const input::FieldTexts &texts, const NetworkChoice &choice,
-    const calc::BuildOptions &options, bool harmonics)
+    const calc::BuildOptions &options, bool harmonics, const ChoiceOptions &extra)
 {
     const std::variant<calc::Network, Reason> chosen = chosenNetwork(evaluate(texts), choice);
     if (const auto *reason = std::get_if<Reason>(&chosen))
@@ -586,7 +601,8 @@ TextOrReason networkSweep(const input::FieldTexts &texts, const NetworkChoice &c
     const double f = network.frequencyMHz;
     std::vector<calc::CircuitModel> models {calc::modelOf(network)};
     if (!options.ideal())
-        models.push_back(calc::modelOf(calc::realBuild(network, options)));
+        models.push_back(
+            calc::modelOf(chosenBuild(calc::realBuild(network, options), options, extra)));
     const calc::Response r = calc::refinedModelResponse(models[0], f);
     std::vector<double> always = calc::specialFrequencies(f, r);
     calc::SweepRange range = r.range;
@@ -620,6 +636,79 @@ TextOrReason networkSweep(const input::FieldTexts &texts, const NetworkChoice &c
         out += '\n';
     }
     return out;
+}
+
+std::variant<calc::RealBuild, Reason> nearestBuild(
+    const Evaluation &evaluation, const NetworkChoice &choice, const calc::BuildOptions &options)
+{
+    if (choice.topology == Topology::Seed) {
+        const CircuitOrReason built = buildableCircuit(evaluation);
+        if (const auto *reason = std::get_if<Reason>(&built))
+            return *reason;
+        return calc::realBuild(std::get<calc::BuiltCircuit>(built), options);
+    }
+    const std::variant<calc::Network, Reason> chosen = chosenNetwork(evaluation, choice);
+    if (const auto *reason = std::get_if<Reason>(&chosen))
+        return *reason;
+    return calc::realBuild(std::get<calc::Network>(chosen), options);
+}
+
+std::optional<std::string> choiceRefusal(const Evaluation &evaluation, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra)
+{
+    if (!evaluation.designed())
+        return std::nullopt;
+    const std::variant<calc::RealBuild, Reason> build = nearestBuild(evaluation, choice, options);
+    const auto *made = std::get_if<calc::RealBuild>(&build);
+    if (!made)
+        return std::nullopt;
+    if (extra.band)
+        if (std::optional<std::string> message = bandRefusal(*extra.band, made->frequencyMHz))
+            return message;
+    if (extra.trim && !extra.trim->automatic && !partWithKey(*made, extra.trim->key))
+        return unknownPartMessage(*made, extra.trim->key);
+    return std::nullopt;
+}
+
+TextOrReason networkTouchstone(const input::FieldTexts &texts, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra, double z0)
+{
+    const Evaluation evaluation = evaluate(texts);
+    const CircuitOrReason built = buildableCircuit(evaluation);
+    if (const auto *reason = std::get_if<Reason>(&built))
+        return *reason;
+    const std::variant<calc::Network, Reason> chosen = chosenNetwork(evaluation, choice);
+    if (const auto *reason = std::get_if<Reason>(&chosen))
+        return *reason;
+    const auto &network = std::get<calc::Network>(chosen);
+    const auto &circuit = std::get<calc::BuiltCircuit>(built);
+    const bool seed = network.topology == Topology::Seed;
+    const double f = network.frequencyMHz;
+    // The models the sweep of the same options draws: the ideal one, then the build's.
+    std::vector<calc::CircuitModel> models {seed ? calc::modelOf(circuit) : calc::modelOf(network)};
+    if (!options.ideal()) {
+        const calc::RealBuild nearest
+            = seed ? calc::realBuild(circuit, options) : calc::realBuild(network, options);
+        models.push_back(calc::modelOf(chosenBuild(nearest, options, extra)));
+    }
+    std::vector<double> frequencies;
+    if (extra.band) {
+        constexpr int points = 201;
+        const calc::SweepRange band = *extra.band;
+        for (int i = 0; i < points; ++i)
+            frequencies.push_back(i == points - 1
+                    ? band.highMHz
+                    : band.lowMHz + (band.highMHz - band.lowMHz) * i / (points - 1));
+    } else {
+        const calc::Response r = calc::refinedModelResponse(models[0], f);
+        const std::vector<calc::ResponsePoint> points = seed && models.size() == 1
+            ? calc::adaptiveModelResponse(models[0], f, r)
+            : calc::adaptiveModelsResponse(models, f, r.range, calc::specialFrequencies(f, r))[0];
+        for (const calc::ResponsePoint &p : points)
+            if (std::isfinite(p.frequencyMHz))
+                frequencies.push_back(p.frequencyMHz);
+    }
+    return touchstoneText(models.back(), frequencies, z0);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "calc/network.h"
 #include "calc/network_design.h"
 #include "calc/network_figures.h"
+#include "report/build_choice_report.h"
 #include "report/build_report.h"
 
 #include <optional>
@@ -99,8 +100,9 @@ std::string figureLines(const calc::NetworkFigures &figures);
 /// build's lines) then its figure lines; for another network, the five inputs, the network's
 /// name, one line per element (its name and position, its value as a parts list writes it),
 /// the figure lines, then the build's lines where the options ask for a build.
-TextOrReason networkSummary(
-    const input::FieldTexts &texts, const NetworkChoice &choice, const calc::BuildOptions &options);
+/// With choices, the build's lines are those of choiceLines for the chosen network's build.
+TextOrReason networkSummary(const input::FieldTexts &texts, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra = ChoiceOptions {});
 
 /// The "network" object of the JSON text, with a final newline where printed alone.
 std::string networkJsonText(const calc::Network &network, const calc::NetworkFigures &figures);
@@ -109,8 +111,10 @@ std::string networkJsonText(const calc::Network &network, const calc::NetworkFig
 /// without a network) with "network" after it, and "build" of the chosen network where the
 /// options ask for one. Where no network can be made the "network" object holds topology,
 /// variant, q and "reason". True in `made` when the network was made.
+/// With choices, "build" and "stress" as addChoiceJson writes them.
 std::string networkJson(const input::FieldTexts &texts, const Evaluation &evaluation,
-    const NetworkChoice &choice, const calc::BuildOptions &options, bool &made);
+    const NetworkChoice &choice, const calc::BuildOptions &options, bool &made,
+    const ChoiceOptions &extra = ChoiceOptions {});
 
 /// The lines of --compare: a header, then one tab-separated line per candidate in rank order.
 TextOrReason compareText(const input::FieldTexts &texts, std::optional<double> q, NetworkRank rank);
@@ -128,15 +132,32 @@ std::string compareJson(const input::FieldTexts &texts, const Evaluation &evalua
 TextOrReason networkNetlist(
     const input::FieldTexts &texts, const calc::Network &network, const calc::RealBuild *build);
 
-/// The deck of velunor-calc for a chosen network.
-TextOrReason networkNetlist(
-    const input::FieldTexts &texts, const NetworkChoice &choice, const calc::BuildOptions &options);
+/// The deck of velunor-calc for a chosen network; its build is the one the goal chooses.
+TextOrReason networkNetlist(const input::FieldTexts &texts, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra = ChoiceOptions {});
 
 /// The sweep of a chosen network: frequency, return loss and transducer gain (dB) at the points
 /// the response window draws; with harmonics from f/2 to 5f, 2f to 5f among the points; with a
 /// build, its return loss and gain as two more columns.
 TextOrReason networkSweep(const input::FieldTexts &texts, const NetworkChoice &choice,
-    const calc::BuildOptions &options, bool harmonics);
+    const calc::BuildOptions &options, bool harmonics,
+    const ChoiceOptions &extra = ChoiceOptions {});
+
+/// The nearest build of the chosen network (the seed's design as its own build), or why there
+/// is none.
+std::variant<calc::RealBuild, Reason> nearestBuild(
+    const Evaluation &evaluation, const NetworkChoice &choice, const calc::BuildOptions &options);
+
+/// Why the choices cannot serve the chosen network's build (a part to trim it does not have, a
+/// band that does not hold f); nothing where they can, or where there is no build to judge.
+std::optional<std::string> choiceRefusal(const Evaluation &evaluation, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra);
+
+/// The chosen network as a Touchstone two-port (touchstoneText) against z0 ohms: the ideal
+/// network, or its chosen build with the parts' losses where the options ask for a build; at
+/// the frequencies of the sweep of the same options, or at 201 evenly spaced over the band.
+TextOrReason networkTouchstone(const input::FieldTexts &texts, const NetworkChoice &choice,
+    const calc::BuildOptions &options, const ChoiceOptions &extra, double z0);
 
 /// The header of velunor-calc --batch --network: the batch header (with the build's columns
 /// where the options ask for a build), then the chosen network's columns.

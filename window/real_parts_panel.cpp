@@ -1,5 +1,6 @@
 #include "window/real_parts_panel.h"
 
+#include "report/build_choice_report.h"
 #include "report/build_report.h"
 #include "window/accessible.h"
 
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,11 +19,14 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <variant>
 
 namespace velunor::window {
 
@@ -78,6 +83,27 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The goals in the order of the goal box.
+constexpr std::array<calc::BuildGoal, 4> goals {calc::BuildGoal::Nearest,
+    calc::BuildGoal::ReturnLoss, calc::BuildGoal::Yield, calc::BuildGoal::Band};
+
+// The columns of the parts list before any choice adds its own.
+constexpr int baseColumns = 4;
+
+QString figure(double value)
+{
+    std::array<char, 32> buffer {};
+    std::snprintf(buffer.data(), buffer.size(), "%.4g", value);
+    return QString::fromLatin1(buffer.data());
+}
+
+QString percent(double fraction)
+{
+    return QString::number(100 * fraction, 'f', 2) + QStringLiteral(" %");
+}
+
+using ChoiceResult = std::variant<report::ChoiceFigures, report::Reason>;
+
 } // namespace
 
 RealPartsPanel::RealPartsPanel(QWidget *parent)
@@ -90,6 +116,15 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     m_qualityL = valueField(this, "QualityL", QStringLiteral("senza perdite"));
     m_toleranceC = valueField(this, "ToleranceC", QStringLiteral("esatti"));
     m_toleranceL = valueField(this, "ToleranceL", QStringLiteral("esatti"));
+    m_goal = new QComboBox(this);
+    m_goal->setObjectName(QStringLiteral("BuildGoal"));
+    m_goal->addItems(
+        {QStringLiteral("valori più vicini"), QStringLiteral("migliore perdita di ritorno"),
+            QStringLiteral("migliore resa"), QStringLiteral("migliore sulla banda")});
+    m_trim = new QComboBox(this);
+    m_trim->setObjectName(QStringLiteral("TrimPart"));
+    m_trim->addItems({QStringLiteral("nessuno"), QStringLiteral("automatico")});
+    m_power = valueField(this, "PowerW", QStringLiteral("nessuna"));
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("PartsMessage"));
@@ -119,6 +154,12 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     m_parts->addAction(copy);
     m_parts->installEventFilter(this);
 
+    m_choiceSummary = new QLabel(this);
+    m_choiceSummary->setObjectName(QStringLiteral("ChoiceSummary"));
+    m_choiceSummary->setTextFormat(Qt::PlainText);
+    m_choiceSummary->setWordWrap(true);
+    m_choiceSummary->hide();
+
     // Each field with its caption, which is also its name for a screen reader.
     struct Row
     {
@@ -126,7 +167,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
         QString caption;
         QString accessibleName;
     };
-    const Row rows[2][3] = {
+    const Row rows[3][3] = {
         {{m_seriesC, QStringLiteral("Serie dei condensatori"),
              QStringLiteral("Serie dei condensatori")},
             {m_qualityC, QStringLiteral("QC"),
@@ -139,9 +180,13 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
                 QStringLiteral("Fattore di merito degli induttori, QL")},
             {m_toleranceL, QStringLiteral("Tolleranza [%]"),
                 QStringLiteral("Tolleranza degli induttori, per cento")}},
+        {{m_goal, QStringLiteral("Obiettivo"), QStringLiteral("Obiettivo della scelta dei valori")},
+            {m_trim, QStringLiteral("Da regolare"), QStringLiteral("Componente da regolare")},
+            {m_power, QStringLiteral("Potenza [W]"),
+                QStringLiteral("Potenza disponibile del generatore in watt")}},
     };
     auto *fields = new QGridLayout;
-    for (int r = 0; r < 2; ++r)
+    for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             const Row &row = rows[r][c];
             auto *caption = new QLabel(row.caption, this);
@@ -164,12 +209,13 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     layout->addLayout(fields);
     layout->addWidget(m_message);
     layout->addWidget(m_parts);
+    layout->addWidget(m_choiceSummary);
 
     const auto changed = [this] {
         if (m_onChange)
             m_onChange();
     };
-    for (QComboBox *box : {m_seriesC, m_seriesL}) {
+    for (QComboBox *box : {m_seriesC, m_seriesL, m_goal, m_trim}) {
         // Heard with its value; a new item is told before the build it gives.
         box->setAccessibleDescription(box->currentText());
         connect(box, &QComboBox::currentIndexChanged, this, [box] {
@@ -178,7 +224,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
         });
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     }
-    for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL}) {
+    for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL, m_power}) {
         connect(edit, &QLineEdit::textChanged, this, changed);
         tellFocusFirst(*edit);
     }
@@ -279,8 +325,176 @@ void RealPartsPanel::showParts(const calc::RealBuild &build)
 
 void RealPartsPanel::clearParts()
 {
+    ++m_generation;
     m_parts->setRowCount(0);
+    m_parts->setColumnCount(baseColumns);
+    m_choiceSummary->hide();
     m_partsList.clear();
+}
+
+std::optional<report::ChoiceOptions> RealPartsPanel::choice()
+{
+    report::ChoiceOptions c;
+    c.goal = goals.at(static_cast<std::size_t>(std::clamp(m_goal->currentIndex(), 0, 3)));
+    if (m_trim->currentIndex() == 1)
+        c.trim = report::TrimChoice {true, {}};
+    else if (m_trim->currentIndex() > 1)
+        c.trim = report::TrimChoice {false, utf8(m_trim->currentData().toString())};
+    const std::string power = utf8(m_power->text());
+    m_power->setAccessibleDescription(QString());
+    if (!power.empty()) {
+        double watts = 0;
+        if (const std::optional<std::string> message = report::readPower(power, watts)) {
+            const QString text = fromUtf8(*message);
+            m_message->setText(text);
+            m_message->show();
+            // As a refused field above: its description, told once when it comes.
+            m_power->setAccessibleDescription(spoken(text));
+            if (text != m_shownMessage)
+                announce(*this, spoken(text));
+            m_shownMessage = text;
+            return std::nullopt;
+        }
+        c.powerW = watts;
+    }
+    return c;
+}
+
+void RealPartsPanel::setTrimParts(const calc::RealBuild &build)
+{
+    QStringList keys;
+    for (const calc::RealPart &part : build.parts)
+        keys << fromUtf8(report::partKey(part));
+    QStringList shown;
+    for (int i = 2; i < m_trim->count(); ++i)
+        shown << m_trim->itemData(i).toString();
+    if (keys == shown)
+        return;
+    const QString kept = m_trim->currentIndex() > 1 ? m_trim->currentData().toString() : QString();
+    const int index = m_trim->currentIndex() > 1 ? 0 : m_trim->currentIndex();
+    const QSignalBlocker quiet(m_trim);
+    while (m_trim->count() > 2)
+        m_trim->removeItem(2);
+    for (const calc::RealPart &part : build.parts)
+        m_trim->addItem(
+            fromUtf8(report::partCaption(build, part)), fromUtf8(report::partKey(part)));
+    const int found = m_trim->findData(kept);
+    m_trim->setCurrentIndex(found >= 0 ? found : index);
+}
+
+void RealPartsPanel::showChoice(const calc::RealBuild &build, const calc::BuildOptions &options,
+    std::optional<calc::SweepRange> band)
+{
+    const int generation = ++m_generation;
+    m_parts->setColumnCount(baseColumns);
+    m_choiceSummary->hide();
+    setTrimParts(build);
+    std::optional<report::ChoiceOptions> asked = choice();
+    if (!asked || !asked->any() || build.parts.empty())
+        return;
+    if (asked->goal == calc::BuildGoal::Band) {
+        if (!band) {
+            m_choiceSummary->setText(QStringLiteral("La banda a 10 dB del progetto non è nota: la "
+                                                    "scelta sulla banda non si può fare."));
+            m_choiceSummary->show();
+            return;
+        }
+        asked->band = band;
+    }
+    m_choiceSummary->setText(QStringLiteral("Ricerca dei valori in corso…"));
+    m_choiceSummary->show();
+    ++m_running;
+    auto *watcher = new QFutureWatcher<ChoiceResult>(this);
+    const report::ChoiceOptions c = *asked;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, c] {
+        --m_running;
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return; // the design or a setting changed while it ran
+        const ChoiceResult result = watcher->result();
+        if (const auto *reason = std::get_if<report::Reason>(&result)) {
+            m_choiceSummary->setText(fromUtf8(reason->message));
+            return;
+        }
+        showChoiceFigures(std::get<report::ChoiceFigures>(result), c);
+    });
+    watcher->setFuture(QtConcurrent::run([build, options, c]() -> ChoiceResult {
+        report::BuildFigures nearest;
+        nearest.build = build;
+        nearest.point = calc::buildOperatingPoint(build);
+        nearest.tolerance = calc::drawBuilds(build, options);
+        return report::choiceFigures(nearest, options, c);
+    }));
+}
+
+void RealPartsPanel::showChoiceFigures(
+    const report::ChoiceFigures &figures, const report::ChoiceOptions &c)
+{
+    const calc::RealBuild &chosen = figures.chosen.build;
+    QStringList headers;
+    const bool goal = c.goal != calc::BuildGoal::Nearest;
+    if (goal)
+        headers << QStringLiteral("Scelto");
+    if (figures.trim)
+        headers << QStringLiteral("Regolazione");
+    if (figures.stress)
+        headers << QStringLiteral("V di picco") << QStringLiteral("A efficaci")
+                << QStringLiteral("W dissipati");
+    m_parts->setColumnCount(baseColumns + static_cast<int>(headers.size()));
+    for (int i = 0; i < headers.size(); ++i)
+        m_parts->setHorizontalHeaderItem(baseColumns + i, new QTableWidgetItem(headers[i]));
+    const auto cell = [this](int row, int column, const QString &text) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_parts->setItem(row, column, item);
+    };
+    for (int row = 0; row < m_parts->rowCount() && row < static_cast<int>(chosen.parts.size());
+         ++row) {
+        const calc::RealPart &part = chosen.parts[static_cast<std::size_t>(row)];
+        int column = baseColumns;
+        if (goal)
+            cell(row, column++,
+                fromUtf8(
+                    report::boughtText(part) + " (" + report::errorText(part.errorPercent) + ")"));
+        if (figures.trim)
+            cell(row, column++,
+                figures.trim->part == static_cast<std::size_t>(row)
+                    ? fromUtf8(report::trimValueText(*figures.trim, part.kind))
+                    : QString());
+        if (figures.stress && part.place < figures.stress->parts.size()) {
+            const calc::PartStress &s = figures.stress->parts[part.place];
+            cell(row, column++, figure(s.voltagePeakV));
+            cell(row, column++, figure(s.currentRmsA));
+            cell(row, column++, figure(s.dissipationW));
+        }
+    }
+    QStringList lines;
+    if (goal) {
+        QString line
+            = QStringLiteral("Perdita di ritorno a f: valori scelti %1 dB, più vicini %2 dB")
+                  .arg(fromUtf8(report::decibelText(figures.chosen.point.returnLossDb)),
+                      fromUtf8(report::decibelText(figures.nearest.point.returnLossDb)));
+        if (figures.chosen.tolerance && figures.nearest.tolerance)
+            line += QStringLiteral("; resa a 20 dB: %1 e %2")
+                        .arg(percent(figures.chosen.tolerance->yield20dB),
+                            percent(figures.nearest.tolerance->yield20dB));
+        lines << line;
+    }
+    if (figures.trim) {
+        QString line
+            = QStringLiteral("Da regolare: %1, perdita di ritorno regolata %2 dB")
+                  .arg(fromUtf8(report::partCaption(chosen, chosen.parts.at(figures.trim->part))),
+                      fromUtf8(report::decibelText(figures.trim->returnLossDb)));
+        if (figures.trim->yield20dB)
+            line += QStringLiteral("; resa a 20 dB regolata %1")
+                        .arg(percent(*figures.trim->yield20dB));
+        lines << line;
+    }
+    if (figures.stress)
+        lines << QStringLiteral("Potenza al carico: %1 W di %2 W disponibili")
+                     .arg(figure(figures.stress->loadW), figure(figures.stress->availableW));
+    m_choiceSummary->setText(lines.join(QLatin1Char('\n')));
+    m_choiceSummary->setVisible(!lines.isEmpty());
 }
 
 bool RealPartsPanel::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/real_build.h"
+#include "report/build_choice_report.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -35,6 +36,18 @@ public:
     /// Empties the parts list.
     void clearParts();
 
+    /// The choices beyond the nearest build as the fields give them (the goal, the part to
+    /// trim, the power), or nothing where the power is refused; its message as for options().
+    std::optional<report::ChoiceOptions> choice();
+    /// Shows what the choices give for the build (the chosen values beside the nearest, the
+    /// trim and its range, each part's stress), searched on a worker thread; band is the
+    /// design's 10 dB band, for the goal over a band. A later call or clearParts() drops a
+    /// search still running: its result is never shown.
+    void showChoice(const calc::RealBuild &build, const calc::BuildOptions &options,
+        std::optional<calc::SweepRange> band);
+    /// Whether a search is running.
+    bool searching() const { return m_running > 0; }
+
     /// The parts list as the clipboard gets it, tab-separated.
     QString partsListText() const { return m_partsList; }
 
@@ -59,6 +72,14 @@ private:
     QLineEdit *m_qualityC = nullptr;
     QLineEdit *m_toleranceC = nullptr;
     QLineEdit *m_toleranceL = nullptr;
+    QComboBox *m_goal = nullptr;
+    QComboBox *m_trim = nullptr;
+    QLineEdit *m_power = nullptr;
+    QLabel *m_choiceSummary = nullptr;
+    int m_generation = 0; ///< the search whose result may be shown
+    int m_running = 0;
+    void showChoiceFigures(const report::ChoiceFigures &figures, const report::ChoiceOptions &c);
+    void setTrimParts(const calc::RealBuild &build);
     QLabel *m_message = nullptr;
     QTableWidget *m_parts = nullptr;
     QString m_partsList;

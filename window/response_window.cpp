@@ -306,6 +306,12 @@ void ResponseWindow::showBuild()
         ? calc::realBuild(*m_network, *options)
         : report::measuredBuild(*m_circuit, *options, m_terminals);
     m_parts->showParts(build);
+    // The choices beyond the nearest values, searched on a worker thread; the goal over a band
+    // takes the design's 10 dB band.
+    std::optional<calc::SweepRange> band;
+    if (const auto &b = m_response.band10dB; b && b->lowMHz && b->highMHz)
+        band = calc::SweepRange {*b->lowMHz, *b->highMHz};
+    m_parts->showChoice(build, *options, band);
     const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
     if (options->ideal()) {
         m_plot->setSecondCurve({}, {});
