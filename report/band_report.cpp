@@ -416,8 +416,10 @@ std::vector<CandidateCell> bandCells(const BandFigures &figures)
     std::vector<CandidateCell> cells = candidateCells(figures.design.network, figures.figures);
     cells.front() = {bandDesignName(figures.design.network), cells.front().key};
     const double worst = figures.design.worst.returnLossDb;
-    cells.push_back({decibelText(worst), worst});
-    cells.push_back({ratioText(figures.ratio), figures.ratio});
+    // Beside the name, where the eye looks first.
+    cells.insert(cells.begin() + 1,
+        {CandidateCell {decibelText(worst), worst},
+            CandidateCell {ratioText(figures.ratio), figures.ratio}});
     return cells;
 }
 

@@ -105,11 +105,12 @@ BandFiguresOrReason bandFiguresOf(const calc::BuiltCircuit &circuit, calc::Frequ
 /// A band design as the window names it: "Scala a tre sezioni passa-basso sulla banda".
 std::string bandDesignName(const calc::Network &network);
 
-/// The headers of the two columns the table of candidates gains while it lists band designs.
+/// The headers of the two columns the table of candidates gains after the name while it lists
+/// band designs.
 std::vector<std::string> bandColumns();
 
-/// A band design's row: the cells of candidateCells under its own name, then its worst return
-/// loss over the band and its ratio to the Bode–Fano limit.
+/// A band design's row: its own name, its worst return loss over the band and its ratio to the
+/// Bode–Fano limit, then the other cells of candidateCells.
 std::vector<CandidateCell> bandCells(const BandFigures &figures);
 
 /// What a band design does over its band, for the window and a screen reader: "Sulla banda da

@@ -393,8 +393,8 @@ void NetworkWindow::fillTable()
     for (const std::string &column : report::candidateColumns())
         headers << fromStd(column);
     if (!m_band.empty())
-        for (const std::string &column : report::bandColumns())
-            headers << fromStd(column);
+        for (int i = 0; const std::string &column : report::bandColumns())
+            headers.insert(++i, fromStd(column));
     m_table->setColumnCount(static_cast<int>(headers.size()));
     m_table->setHorizontalHeaderLabels(headers);
     m_table->setRowCount(static_cast<int>(m_candidates.size()));

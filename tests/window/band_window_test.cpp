@@ -173,9 +173,10 @@ void BandWindowTest::optimiseListsTheBandDesignsRanked()
     QVERIFY(!part<QProgressBar>("BandProgress")->isVisible());
     QVERIFY(!part<QPushButton>("BandCancel")->isVisible());
 
-    // Two more columns, saying what they hold.
+    // Two more columns beside the name, saying what they hold.
     QCOMPARE(table()->columnCount(), columns + 2);
-    QCOMPARE(headers().mid(columns),
+    QCOMPARE(headers().at(3), "RL a f [dB]");
+    QCOMPARE(headers().mid(1, 2),
         QStringList(
             {"RL minima sulla banda [dB]", QString::fromUtf8("Rapporto al limite di Bode–Fano")}));
     // The rows are the command line's designs, in its order, with its figures.
@@ -191,8 +192,8 @@ void BandWindowTest::optimiseListsTheBandDesignsRanked()
         const CliDesign &e = expected[static_cast<std::size_t>(row)];
         QCOMPARE(table()->item(row, 0)->text(),
             names.at(e.topology) + " " + variants.at(e.variant) + " sulla banda");
-        QCOMPARE(table()->item(row, columns)->text(), e.worstDb);
-        QCOMPARE(table()->item(row, columns + 1)->text(), e.ratio);
+        QCOMPARE(table()->item(row, 1)->text(), e.worstDb);
+        QCOMPARE(table()->item(row, 2)->text(), e.ratio);
         // Ranked by the worst return loss, the highest first; no lossless design past the limit.
         const double worst = e.worstDb.toDouble();
         QVERIFY(worst <= above);
