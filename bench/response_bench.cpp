@@ -9,8 +9,10 @@
 #include "window/response_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -93,6 +95,61 @@ int main(int argc, char *argv[])
             r.high);
     }
 
+    // At 1900 x 1000 with the real build drawn 10⁴ times (E24, QL 100, QC 1000, ±5 %): a
+    // Calcola, then the repaint of the whole window, both curves and the panel.
+    {
+        velunor::window::MainWindow window;
+        window.show();
+        window.showResponse();
+        QWidget *top = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ResponseWindow"))
+                top = w;
+        top->resize(1900, 1000);
+        for (const char *name : {"SeriesC", "SeriesL"}) {
+            auto *box = top->findChild<QComboBox *>(name);
+            box->setCurrentIndex(box->findText(QStringLiteral("E24")));
+        }
+        top->findChild<QLineEdit *>("QualityL")->setText(QStringLiteral("100"));
+        top->findChild<QLineEdit *>("QualityC")->setText(QStringLiteral("1000"));
+        top->findChild<QLineEdit *>("ToleranceC")->setText(QStringLiteral("5"));
+        top->findChild<QLineEdit *>("ToleranceL")->setText(QStringLiteral("5"));
+        QApplication::processEvents();
+        auto *calcola = window.findChild<QPushButton *>("Command1");
+        QImage canvas(top->size() * top->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(top->devicePixelRatioF());
+        constexpr int presses = 60;
+        std::vector<double> press;
+        std::vector<double> paint;
+        for (int i = 0; i < presses; ++i) {
+            press.push_back(microsOf([&] { QTest::mouseClick(calcola, Qt::LeftButton); }));
+            paint.push_back(microsOf([&] { top->render(&canvas); }));
+        }
+        // What a Calcola changes, each part repainted on its own (the plot is opaque: its
+        // update repaints nothing under it).
+        double changed = 0;
+        for (const char *name : {"ResponsePlot", "ResponseSummary", "PartsTable"}) {
+            auto *part = top->findChild<QWidget *>(name);
+            QImage image(part->size(), QImage::Format_ARGB32_Premultiplied);
+            std::vector<double> times;
+            for (int i = 0; i < 30; ++i)
+                times.push_back(microsOf([&] { part->render(&image); }));
+            const double median = figuresOf(times).median;
+            changed += median;
+            std::printf("  repaint of %s (%dx%d): median %.0f us\n", name, part->width(),
+                part->height(), median);
+        }
+        std::printf("  repaint of what a Calcola changes (the three): %.0f us; a frame at 120 Hz "
+                    "is 8333 us\n",
+            changed);
+        const Figures p = figuresOf(press);
+        const Figures r = figuresOf(paint);
+        std::printf("at 1900x1000 with 10^4 drawn builds: Calcola (analysis, draws, sampling, "
+                    "texts) median %.0f us, 90th percentile %.0f us; repaint of the whole window "
+                    "median %.0f us, 90th percentile %.0f us\n",
+            p.median, p.high, r.median, r.high);
+    }
+
     // Opening: construction, the design, show and the first paint of every visible part.
     const auto openResponse = [&](const velunor::calc::BuiltCircuit &circuit) {
         velunor::window::ResponseWindow w;
@@ -104,7 +161,7 @@ int main(int argc, char *argv[])
         QWidget w;
         auto *layout = new QVBoxLayout(&w);
         layout->addWidget(new QLabel(QStringLiteral("Risposta in frequenza"), &w));
-        w.resize(900, 800);
+        w.resize(900, 660);
         w.show();
         (void)w.grab(); // every visible part painted
     };
@@ -126,7 +183,7 @@ int main(int argc, char *argv[])
     const Figures label = figuresOf(labelOpens);
     std::printf("opening in process, to every part painted: the response window (start example): "
                 "median %.0f us; (small loop): "
-                "median %.0f us; a 900x800 window with one label: median %.0f us; ratio %.2f and "
+                "median %.0f us; a 900x660 window with one label: median %.0f us; ratio %.2f and "
                 "%.2f (%d alternating opens)\n",
         response.median, narrow.median, label.median, response.median / label.median,
         narrow.median / label.median, opens);

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     auto *layout = new QVBoxLayout(&window);
     auto *label = new QLabel(QStringLiteral("Risposta in frequenza"), &window);
     layout->addWidget(label);
-    window.resize(900, 800);
+    window.resize(900, 660);
     FirstPaintProbe probe(label); // cppcheck-suppress unreadVariable ; it watches the label
     window.show();
     return QApplication::exec();

@@ -375,11 +375,22 @@ std::string buildLines(const BuildFigures &figures)
 
 std::string partsList(const calc::RealBuild &build)
 {
-    std::string out = "Elemento\tCalcolato\tDi serie\tErrore\n";
+    // Each value as a number and its unit in cells of their own, so that a spreadsheet reads
+    // numbers; a pair is written as its sum.
+    const auto cells = [](double value, calc::ElementKind kind) {
+        std::string text = partsListValue(value, kind);
+        const std::size_t space = text.rfind(' ');
+        if (space != std::string::npos)
+            text[space] = '\t';
+        return text;
+    };
+    std::string out = "Elemento\tCalcolato\tUnità\tDi serie\tUnità\tErrore [%]\n";
     for (const calc::RealPart &part : build.parts) {
+        std::string error = errorText(part.errorPercent);
+        error.resize(error.size() - 2); // the number without " %"
         out.append(partCaption(build, part)).append("\t");
-        out.append(partsListValue(part.ideal, part.kind)).append("\t");
-        out.append(boughtText(part)).append("\t").append(errorText(part.errorPercent));
+        out.append(cells(part.ideal, part.kind)).append("\t");
+        out.append(cells(part.value, part.kind)).append("\t").append(error);
         out.append("\n");
     }
     return out;

@@ -96,8 +96,9 @@ std::string decibelText(double dB);
 /// the return loss, the insertion loss and the efficiency at f, then the tolerance figures.
 std::string buildLines(const BuildFigures &figures);
 
-/// The parts list for the clipboard: a header line, then one tab-separated line per part
-/// (caption, calculated value, bought value, error).
+/// The parts list for the clipboard: a header line, then one tab-separated line per part:
+/// caption, calculated value and its unit, bought value (a pair's sum) and its unit, error in
+/// per cent; each number in a cell of its own.
 std::string partsList(const calc::RealBuild &build);
 
 /// The texts of velunor-calc with a build: each the same as its plain form where the options

@@ -87,6 +87,19 @@ std::shared_ptr<std::shared_future<QList<QImage>>> offeredImagesInBackground()
     }));
 }
 
+// The offered sizes drawn in the background, shared by every icon made while one is alive: the
+// response window's icon takes the pictures the main window's icon drew, instead of drawing
+// them again as it is first shown.
+std::shared_ptr<std::shared_future<QList<QImage>>> sharedOfferedImages()
+{
+    static std::weak_ptr<std::shared_future<QList<QImage>>> last;
+    if (std::shared_ptr<std::shared_future<QList<QImage>>> alive = last.lock())
+        return alive;
+    std::shared_ptr<std::shared_future<QList<QImage>>> made = offeredImagesInBackground();
+    last = made;
+    return made;
+}
+
 // Draws the eye when the desktop first asks for a size, at that size, so that every size,
 // high-density ones included, is drawn from the vector source. On X (the xcb platform) every
 // offered size is taken as the window is first shown, before its first paint, and drawing them
@@ -97,7 +110,7 @@ class EyeIconEngine : public QIconEngine
 {
 public:
     explicit EyeIconEngine(bool offeredSizesAhead)
-        : m_offered(offeredSizesAhead ? offeredImagesInBackground() : nullptr)
+        : m_offered(offeredSizesAhead ? sharedOfferedImages() : nullptr)
     { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override

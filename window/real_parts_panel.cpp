@@ -261,17 +261,23 @@ void RealPartsPanel::changeEvent(QEvent *event)
         colourMessage();
 }
 
-std::optional<calc::BuildOptions> RealPartsPanel::options()
+calc::BuildOptions RealPartsPanel::seriesOptions() const
 {
-    using calc::ElementKind;
-    calc::BuildOptions options;
     const auto series = [](const QComboBox *box) -> std::optional<calc::Series> {
         if (box->currentIndex() < 1)
             return std::nullopt;
         return calc::allSeries[box->currentIndex() - 1];
     };
-    options.seriesC = series(m_seriesC);
-    options.seriesL = series(m_seriesL);
+    calc::BuildOptions chosen;
+    chosen.seriesC = series(m_seriesC);
+    chosen.seriesL = series(m_seriesL);
+    return chosen;
+}
+
+std::optional<calc::BuildOptions> RealPartsPanel::options()
+{
+    using calc::ElementKind;
+    calc::BuildOptions options = seriesOptions();
     // The first refused field, in the order of the fields.
     const QLineEdit *refused = m_qualityC;
     std::optional<std::string> message

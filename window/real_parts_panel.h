@@ -30,6 +30,9 @@ public:
     /// The settings as the fields give them, or nothing where a field is refused; its message
     /// is then shown under the fields, and cleared once every field reads again.
     std::optional<calc::BuildOptions> options();
+    /// The series chosen, with lossless and exact parts: what the parts are bought from, which
+    /// no refused field has a say in.
+    calc::BuildOptions seriesOptions() const;
 
     /// Lists the parts of a build: element, calculated value, bought value, error.
     void showParts(const calc::RealBuild &build);

@@ -4,14 +4,18 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace velunor::window {
 
@@ -82,6 +86,31 @@ std::optional<double> interpolated(const std::vector<calc::ResponsePoint> &point
     return a.returnLossDb * (1 - t) + b.returnLossDb * t;
 }
 
+// A curve two pixels wide. Into pixels, as lines one device pixel wide laid side by side, which
+// the raster engine draws many times faster than a wide pen's outline and which look the same;
+// into a picture (SVG), with the wide pen itself.
+void drawCurve(QPainter &p, const QPolygonF &line, const QColor &colour, Qt::PenStyle style,
+    double deviceRatio)
+{
+    if (p.paintEngine()->type() != QPaintEngine::Raster) {
+        p.setPen(QPen(colour, 2.0, style, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(line);
+        return;
+    }
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    if (style == Qt::DashLine) // the wide pen's dashes: 4 and 2 widths of 2 pixels
+        pen.setDashPattern({8 * deviceRatio, 4 * deviceRatio});
+    p.setPen(pen);
+    const int across = std::max(1, static_cast<int>(std::lround(2 * deviceRatio)));
+    for (int k = 0; k < across; ++k) {
+        const double d = k / deviceRatio;
+        p.drawPolyline(line.translated(d, 0));
+        if (k > 0)
+            p.drawPolyline(line.translated(0, d));
+    }
+}
+
 } // namespace
 
 calc::SweepRange bandView(calc::SweepRange full, const std::optional<calc::Band> &band10dB)
@@ -115,6 +144,7 @@ void ResponsePlot::setCurves(
     m_bandMatch.reset();
     m_why.clear();
     m_topDb = topOf(m_curves);
+    findPeaks();
     m_view = bandView(m_full, m_markers.band10dB);
     update();
     emit viewChanged();
@@ -137,6 +167,7 @@ QString ResponsePlot::limitLabel() const
 void ResponsePlot::clear(const QString &why)
 {
     m_curves.clear();
+    m_peaks.clear();
     m_full = {};
     m_view = {};
     m_markers = {};
@@ -150,18 +181,61 @@ void ResponsePlot::clear(const QString &why)
 namespace {
 
 const std::vector<calc::ResponsePoint> noPoints;
-const QColor secondCurveColour(150, 0, 150);
 
 } // namespace
 
-void ResponsePlot::setSecondCurve(std::vector<calc::ResponsePoint> points, QString name)
+void ResponsePlot::replaceCurves(std::vector<PlotCurve> curves)
 {
-    if (m_curves.size() > 1)
-        m_curves.resize(1);
-    if (!points.empty() && !m_curves.empty())
-        m_curves.push_back({std::move(name), secondCurveColour, std::move(points), Qt::DashLine});
+    m_curves = std::move(curves);
     m_topDb = topOf(m_curves);
+    findPeaks();
     update();
+}
+
+void ResponsePlot::findPeaks()
+{
+    m_peaks.clear();
+    for (const PlotCurve &curve : m_curves) {
+        const auto best = std::ranges::max_element(curve.points, [](const auto &a, const auto &b) {
+            // NaN is no peak.
+            return std::isnan(a.returnLossDb)
+                || (!std::isnan(b.returnLossDb) && a.returnLossDb < b.returnLossDb);
+        });
+        m_peaks.push_back(best == curve.points.end() ? calc::ResponsePoint {} : *best);
+    }
+}
+
+namespace {
+
+// A peak's frequency to five digits, in its own unit: "14.334 MHz".
+QString peakFrequency(double mhz)
+{
+    const report::FrequencyUnit unit = report::frequencyUnit(mhz);
+    return QString::number(mhz * unit.perMHz, 'g', 5) + QLatin1Char(' ')
+        + QString::fromLatin1(unit.name);
+}
+
+} // namespace
+
+QStringList ResponsePlot::outOfViewNotes() const
+{
+    QStringList notes;
+    if (!hasCurves())
+        return notes;
+    for (std::size_t i = 0; i < m_curves.size() && i < m_peaks.size(); ++i) {
+        const calc::ResponsePoint &peak = m_peaks[i];
+        if (!(peak.frequencyMHz > 0) || !std::isfinite(peak.returnLossDb))
+            continue;
+        const bool left = peak.frequencyMHz < m_view.lowMHz;
+        if (!left && peak.frequencyMHz <= m_view.highMHz)
+            continue;
+        notes << QStringLiteral("%1: picco di %2 a %3, fuori vista %4")
+                     .arg(m_curves[i].name,
+                         QString::fromStdString(report::decibelsText(peak.returnLossDb)),
+                         peakFrequency(peak.frequencyMHz),
+                         left ? QStringLiteral("←") : QStringLiteral("→"));
+    }
+    return notes;
 }
 
 const std::vector<calc::ResponsePoint> &ResponsePlot::points() const
@@ -447,32 +521,45 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     }
 
     // Grid: the minor frequencies faintly, the labelled ones and each dB step clearly.
+    // Each set of lines in one call.
     const FrequencyTicks t = ticks();
+    // A vertical line at each tick from y0 to y1.
+    const auto verticals = [](const std::vector<FrequencyTick> &ticks, double y0, double y1,
+                               std::vector<QLineF> &into) {
+        std::ranges::transform(ticks, std::back_inserter(into),
+            [&](const FrequencyTick &tick) { return QLineF(tick.x, y0, tick.x, y1); });
+    };
+    std::vector<QLineF> lines;
+    lines.reserve(t.minor.size() + t.major.size() + 8);
+    verticals(t.minor, area.top(), area.bottom(), lines);
     p.setPen(minorGridColour);
-    for (const FrequencyTick &tick : t.minor)
-        p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
-    p.setPen(gridColour);
-    for (const FrequencyTick &tick : t.major)
-        p.drawLine(QPointF(tick.x, area.top()), QPointF(tick.x, area.bottom()));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    lines.clear();
+    verticals(t.major, area.top(), area.bottom(), lines);
     // A label every 10 dB, or every 20 dB where the plot is too low for one every 10.
     const int dBStep = area.height() * 10 / m_topDb >= 1.5 * lineHeight ? 10 : 20;
     const int topDb = static_cast<int>(m_topDb);
     for (int dB = dBStep; dB < topDb; dB += dBStep)
-        p.drawLine(QPointF(area.left(), yAt(dB)), QPointF(area.right(), yAt(dB)));
+        lines.emplace_back(QPointF(area.left(), yAt(dB)), QPointF(area.right(), yAt(dB)));
+    p.setPen(gridColour);
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
 
     // Ticks and their labels.
+    lines.clear();
+    verticals(t.minor, area.bottom(), area.bottom() + tickLength / 2, lines);
+    verticals(t.major, area.bottom(), area.bottom() + tickLength, lines);
+    for (int dB = 0; dB <= topDb; dB += dBStep)
+        lines.emplace_back(
+            QPointF(area.left() - tickLength, yAt(dB)), QPointF(area.left(), yAt(dB)));
     p.setPen(Qt::black);
-    for (const FrequencyTick &tick : t.minor)
-        p.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength / 2));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
     for (const FrequencyTick &tick : t.major) {
-        p.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + tickLength));
         const double w = metrics.horizontalAdvance(tick.label);
         p.drawText(QRectF(tick.x - w / 2, area.bottom() + tickLength + gap / 2, w, lineHeight),
             Qt::AlignCenter | Qt::TextDontClip, tick.label);
     }
     for (int dB = 0; dB <= topDb; dB += dBStep) {
         const double y = yAt(dB);
-        p.drawLine(QPointF(area.left() - tickLength, y), QPointF(area.left(), y));
         p.drawText(QRectF(0, y - lineHeight / 2, area.left() - tickLength - gap / 2, lineHeight),
             Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
     }
@@ -512,12 +599,16 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     p.setPen(designColour);
     p.drawText(QRectF(textLeft, gap, designWidth + 1, lineHeight), Qt::AlignCenter, designText);
 
+    // The frame under the curves, so that a curve along the 0 dB axis is seen over it.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::black);
+    p.drawRect(area);
+    p.setRenderHint(QPainter::Antialiasing);
+
     // The curves, cut where a value is undefined; above the top of the axis they run along it.
     p.setClipRect(area.adjusted(0, -1, 1, 1));
-    for (std::size_t i = 0; i < m_curves.size(); ++i) {
-        p.setPen(QPen(m_curves[i].colour, 2.0, m_curves[i].style, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(strokedCurve(i));
-    }
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        drawCurve(p, strokedCurve(i), m_curves[i].colour, m_curves[i].style, devicePixelRatioF());
     p.setClipping(false);
 
     // Where the return loss at f leaves the top of the axis: a mark there, with its value.
@@ -583,6 +674,48 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         }
     }
 
+    // Where a curve's peak lies outside the view: in the margin above the plot, on the side it
+    // lies to of f's label, over no curve; the notes of one side on one line, shortened to the
+    // frequency alone ("Componenti reali: picco a 14.334 MHz") where the whole is too wide.
+    {
+        QStringList toLeft;
+        QStringList toRight;
+        QStringList shortLeft;
+        QStringList shortRight;
+        for (const QString &note : outOfViewNotes()) {
+            const bool left = note.endsWith(QStringLiteral("←"));
+            (left ? toLeft : toRight) << note.chopped(2);
+            const qsizetype named = note.indexOf(QStringLiteral(": picco di "));
+            const qsizetype at = note.indexOf(QStringLiteral(" a "), named + 1);
+            const qsizetype end = note.lastIndexOf(QStringLiteral(", fuori vista"));
+            (left ? shortLeft : shortRight)
+                << note.left(named) + QStringLiteral(": picco") + note.mid(at, end - at);
+        }
+        const auto fitted = [&](const QString &whole, const QString &brief, double room) {
+            if (metrics.horizontalAdvance(whole) <= room)
+                return whole;
+            return metrics.elidedText(brief, Qt::ElideLeft, room);
+        };
+        p.setPen(Qt::black);
+        if (!toRight.isEmpty()) {
+            const double from = std::max(area.left(), textLeft + designWidth + 2 * gap);
+            const QRectF box(from, gap, std::max(0.0, width() - gap - from), lineHeight);
+            const QString arrow = QStringLiteral(" →");
+            p.drawText(box,
+                fitted(toRight.join(QStringLiteral("; ")) + arrow,
+                    shortRight.join(QStringLiteral("; ")) + arrow, box.width()),
+                QTextOption(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        if (!toLeft.isEmpty()) {
+            const QRectF box(gap, gap, std::max(0.0, textLeft - 3 * gap), lineHeight);
+            const QString arrow = QStringLiteral("← ");
+            p.drawText(box,
+                fitted(arrow + toLeft.join(QStringLiteral("; ")),
+                    arrow + shortLeft.join(QStringLiteral("; ")), box.width()),
+                QTextOption(Qt::AlignLeft | Qt::AlignVCenter));
+        }
+    }
+
     // The pointer's frequency.
     if (m_pointerX && *m_pointerX >= area.left() && *m_pointerX <= area.right()) {
         p.setPen(QPen(pointerColour, 1, Qt::DotLine));
@@ -590,8 +723,6 @@ void ResponsePlot::paintEvent(QPaintEvent *)
     }
 
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::black);
-    p.drawRect(area);
     if (hasFocus()) {
         p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(1, 1, -2, -2));

@@ -65,8 +65,9 @@ public:
     /// Shows empty axes and why there is no curve.
     void clear(const QString &why = {});
 
-    /// A second curve beside the first, named in the legend; empty points remove it.
-    void setSecondCurve(std::vector<calc::ResponsePoint> points, QString name);
+    /// Other curves over the same range and marks, in the view shown now: the first as before,
+    /// resampled, and beside it those of the real build, each named in the legend.
+    void replaceCurves(std::vector<PlotCurve> curves);
 
     /// The points of the first curve; empty when there is none.
     const std::vector<calc::ResponsePoint> &points() const;
@@ -110,6 +111,10 @@ public:
     QString designLabel() const;
     /// The read-out for a pointer at x: "f = … MHz, RL = … dB" from the first curve.
     QString readoutAt(double x) const;
+    /// For each curve whose highest return loss lies outside the view, where it is: "Componenti
+    /// reali: picco di 23.41 dB a 14.35 MHz, fuori vista →". Drawn in the margin above the
+    /// plot, on the side it lies to.
+    QStringList outOfViewNotes() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -142,8 +147,11 @@ private:
     Mapping mapping() const;
     bool hasCurves() const;
     void panBy(double pixels);
+    /// The frequency of each curve's highest return loss.
+    void findPeaks();
 
     std::vector<PlotCurve> m_curves;
+    std::vector<calc::ResponsePoint> m_peaks; ///< one per curve
     calc::SweepRange m_full;
     calc::SweepRange m_view;
     PlotMarkers m_markers;

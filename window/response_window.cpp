@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSvgGenerator>
 #include <QTabWidget>
@@ -50,6 +51,9 @@ const QString baseTitle = QStringLiteral("Risposta in frequenza");
 const QString noDesignText = QString::fromUtf8(
     "Nessun progetto corrente: premi Calcola nella finestra principale per vederne la risposta.");
 const QColor builtCurveColour(0, 60, 170);
+const QColor realCurveColour(150, 0, 150);
+const QString idealCurveName = QStringLiteral("Valori calcolati");
+const QString realCurveName = QStringLiteral("Componenti reali");
 
 QString fromStd(const std::string &text)
 {
@@ -139,7 +143,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_note->setWordWrap(true);
     m_note->hide();
     m_parts = new RealPartsPanel(this);
-    m_parts->setOnChange([this] { showBuild(); });
+    m_parts->setOnChange([this] { onPanelChange(); });
     // Tab leaves the parts list instead of walking its cells, so it reaches every control.
     // The list takes the height of its rows, and the plot and the chart the rest.
     if (auto *parts = m_parts->findChild<QTableWidget *>(QStringLiteral("PartsTable"))) {
@@ -212,8 +216,16 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     addMenuKey(*this);
     addAnnouncer(*this);
 
-    resize(900, 800);
-    restoreGeometry(settings().value(geometryKey).toByteArray());
+    // A size that fits a 1366 x 768 screen with its title bar and a panel, centred on the
+    // screen the first time; then the size and place it was left at.
+    resize(900, 660);
+    if (!restoreGeometry(settings().value(geometryKey).toByteArray())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            move(free.left() + std::max(0, (free.width() - width()) / 2),
+                free.top() + std::max(0, (free.height() - height()) / 2 - 20));
+        }
+    }
     showNoDesign();
 }
 
@@ -221,12 +233,8 @@ ResponseWindow::~ResponseWindow() = default;
 
 void ResponseWindow::showCircuit(const calc::BuiltCircuit &circuit, const QString &note)
 {
-    m_network.reset();
-    m_circuit = circuit;
-    m_terminals = {};
-    showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)));
-    setNote(note);
-    showBuild();
+    showDesign(calc::modelOf(circuit), circuit.frequencyMHz, fromStd(report::designName(circuit)),
+        note, circuit, {}, std::nullopt);
 }
 
 namespace {
@@ -247,43 +255,182 @@ PlotMarkers markersOf(double designMHz, const calc::Response &response)
     return {designMHz, response.returnLossAtDesignDb, response.band10dB, response.band20dB};
 }
 
+// A range is read whole on one line: no break after its dash ("14.19865–14.20147 MHz").
+QString unbrokenRanges(QString text)
+{
+    return text.replace(QString::fromUtf8("–"), QString::fromUtf8("–\u2060"));
+}
+
 } // namespace
 
 void ResponseWindow::showMeasured(const calc::BuiltCircuit &circuit,
     const report::MeasuredTerminals &terminals, const QString &note)
 {
-    m_network.reset();
-    m_circuit = circuit;
-    m_terminals = terminals;
     const calc::CircuitModel model = report::measuredModel(circuit, terminals);
-    showDesign(model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz));
-    setNote(note);
-    showBuild();
+    showDesign(model, circuit.frequencyMHz, nameOf(model, circuit.frequencyMHz), note, circuit,
+        terminals, std::nullopt);
 }
 
-void ResponseWindow::showModel(
-    const calc::CircuitModel &model, double designMHz, const QString &note)
+void ResponseWindow::showDesign(const calc::CircuitModel &model, double designMHz,
+    const QString &designName, const QString &note,
+    const std::optional<calc::BuiltCircuit> &circuit, const report::MeasuredTerminals &terminals,
+    const std::optional<calc::Network> &network)
 {
-    // A measured generator or load is not a circuit of parts: the panel has nothing to build.
-    m_network.reset();
-    m_circuit.reset();
-    m_terminals = {};
-    m_parts->clearParts();
-    showDesign(model, designMHz, nameOf(model, designMHz));
-    setNote(note);
+    Shown &s = m_shown;
+    s = {};
+    s.model = model;
+    s.circuit = circuit;
+    s.network = network;
+    s.terminals = terminals;
+    s.designMHz = designMHz;
+    s.response = calc::refinedModelResponse(model, designMHz);
+    s.title = baseTitle + QStringLiteral(" — ") + designName;
+    s.summary = fromStd(report::responseSummary(designMHz, s.response));
+    s.note = note;
+    updateBuild();
+    present(true);
+}
+
+void ResponseWindow::updateBuild()
+{
+    Shown &s = m_shown;
+    if (!s.model || !(s.circuit || s.network))
+        return;
+    const auto buildOf = [&s](const calc::BuildOptions &options) {
+        return s.network ? calc::realBuild(*s.network, options)
+                         : report::measuredBuild(*s.circuit, options, s.terminals);
+    };
+    // The parts are bought from the series alone: always the current design's.
+    const calc::BuildOptions series = m_parts->seriesOptions();
+    s.parts = buildOf(series);
+    const std::optional<calc::BuildOptions> options = m_parts->options();
+    s.settingRefused = !options;
+    if (!options) {
+        // A refused setting keeps the last good build while it is of these parts; a build of
+        // other parts or of another design is gone.
+        if (s.build && (s.build->seriesC != series.seriesC || s.build->seriesL != series.seriesL))
+            s.build.reset();
+        return;
+    }
+    const calc::RealBuild build = buildOf(*options);
+    // The choices beyond the nearest values, searched on a worker thread; the goal over a band
+    // takes the design's 10 dB band.
+    std::optional<calc::SweepRange> band;
+    if (const auto &b10 = s.response.band10dB; b10 && b10->lowMHz && b10->highMHz)
+        band = calc::SweepRange {*b10->lowMHz, *b10->highMHz};
+    m_parts->showChoice(build, *options, band);
+    if (options->ideal()) {
+        s.build.reset();
+        return;
+    }
+    BuildShown b;
+    b.seriesC = options->seriesC;
+    b.seriesL = options->seriesL;
+    b.model = calc::modelOf(build);
+    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
+    b.figures = {point.returnLossDb, -point.gainDb, std::nullopt, 0};
+    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, *options)) {
+        b.figures.yield20dB = t->yield20dB;
+        b.figures.builds = t->builds;
+    }
+    s.build = std::move(b);
+}
+
+void ResponseWindow::onPanelChange()
+{
+    updateBuild();
+    present(false);
+}
+
+// Everything the window shows, from what it shows: the title, the summary and its table, the
+// parts, the curves, the chart and the descriptions, in no order that matters.
+void ResponseWindow::present(bool newDesign)
+{
+    const Shown &s = m_shown;
+    if (!s.model) {
+        m_parts->clearParts();
+        setNote({});
+        m_plot->clear(s.summary);
+        m_chart->clear(s.summary);
+        m_transmission->clear(s.summary);
+        m_summaryText = s.summary;
+        m_summary->setText(s.summary);
+        m_summary->setAccessibleName(spoken(s.summary));
+        m_figures->setRowCount(0);
+        setWindowTitle(s.title);
+        setAccessibleName(windowTitle());
+        setDesignShown(false);
+        m_locusMHz.clear();
+        describe();
+        announce();
+        return;
+    }
+    setWindowTitle(s.title);
+    setAccessibleName(spoken(windowTitle()));
+    setNote(s.note);
+    if (s.parts)
+        m_parts->showParts(*s.parts);
+    else
+        m_parts->clearParts();
+
+    std::vector<report::FigureRow> rows = report::responseFigures(s.designMHz, s.response);
+    QString summary = s.summary;
+    std::vector<PlotCurve> curves;
+    if (s.build) {
+        const QString line = fromStd(report::buildSummaryText(s.designMHz, s.build->figures));
+        summary += QLatin1Char('\n') + line;
+        std::vector<report::FigureRow> buildRows = report::buildFigureRows(s.build->figures);
+        rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
+            std::make_move_iterator(buildRows.end()));
+        // Both curves over the frequencies either needs: where the ideal curve and where the
+        // real build's own curve bends.
+        const std::array models {*s.model, s.build->model};
+        std::vector<std::vector<calc::ResponsePoint>> both
+            = calc::adaptiveModelsResponse(models, s.designMHz, s.response.range, {});
+        curves.push_back({idealCurveName, builtCurveColour, std::move(both[0])});
+        curves.push_back({realCurveName, realCurveColour, std::move(both[1]), Qt::DashLine});
+    } else {
+        curves.push_back({idealCurveName, builtCurveColour,
+            calc::adaptiveModelResponse(*s.model, s.designMHz, s.response)});
+    }
+    m_summaryText = summary;
+    m_summary->setText(unbrokenRanges(summary));
+    m_summary->setAccessibleName(spoken(summary));
+    keepTextsWhole();
+    showFigures(rows);
+    setDesignShown(true);
+    if (newDesign) {
+        m_plot->setCurves(std::move(curves), s.response.range, markersOf(s.designMHz, s.response));
+        m_transmission->setCurve(calc::transmissionCurve(*s.model, s.designMHz),
+            calc::transmissionRange(*s.model, s.designMHz),
+            calc::harmonicMarks(*s.model, s.designMHz));
+    } else {
+        m_plot->replaceCurves(std::move(curves));
+    }
+    if (s.build)
+        m_transmission->setSecondCurve(
+            calc::transmissionCurve(s.build->model, s.designMHz), realCurveName);
+    else
+        m_transmission->setSecondCurve({}, {});
+    // A new design's view comes from the plot and draws the chart; a new build leaves the
+    // view, and the chart draws its path.
+    if (!newDesign)
+        updateLocus();
+    // A refused setting of the panel is told by the panel alone.
+    if (!newDesign && s.settingRefused)
+        return;
+    announce(s.build ? spoken(QStringLiteral("Componenti reali: ")
+                 + fromStd(report::decibelsText(s.build->figures.returnLossDb)))
+                     : QString());
 }
 
 void ResponseWindow::showNetwork(const calc::Network &network)
 {
-    m_circuit.reset();
-    m_terminals = {};
-    m_network = network;
     const calc::CircuitModel model = calc::modelOf(network);
     showDesign(model, network.frequencyMHz,
         nameOf(model, network.frequencyMHz) + QStringLiteral(" — ")
-            + fromStd(report::networkName(network)));
-    setNote({});
-    showBuild();
+            + fromStd(report::networkName(network)),
+        {}, std::nullopt, {}, network);
 }
 
 void ResponseWindow::setBandMatch(std::optional<PlotBandMatch> match)
@@ -295,66 +442,6 @@ void ResponseWindow::setNote(const QString &note)
 {
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
-}
-
-void ResponseWindow::showBuild()
-{
-    const std::optional<calc::BuildOptions> options = m_parts->options();
-    if (!options || !(m_circuit || m_network) || !m_model)
-        return;
-    const calc::RealBuild build = m_network
-        ? calc::realBuild(*m_network, *options)
-        : report::measuredBuild(*m_circuit, *options, m_terminals);
-    m_parts->showParts(build);
-    // The choices beyond the nearest values, searched on a worker thread; the goal over a band
-    // takes the design's 10 dB band.
-    std::optional<calc::SweepRange> band;
-    if (const auto &b = m_response.band10dB; b && b->lowMHz && b->highMHz)
-        band = calc::SweepRange {*b->lowMHz, *b->highMHz};
-    m_parts->showChoice(build, *options, band);
-    const QString ideal = fromStd(report::responseSummary(m_designMHz, m_response));
-    if (options->ideal()) {
-        m_plot->setSecondCurve({}, {});
-        m_transmission->setSecondCurve({}, {});
-        m_summary->setText(ideal);
-        showFigures(report::responseFigures(m_designMHz, m_response));
-        describe();
-        announce();
-        return;
-    }
-    // Both curves over the frequencies either needs: where the ideal curve and where the real
-    // build's own curve bends.
-    const calc::CircuitModel real = calc::modelOf(build);
-    const std::array models {*m_model, real};
-    std::vector<std::vector<calc::ResponsePoint>> both
-        = calc::adaptiveModelsResponse(models, m_designMHz, m_response.range, {});
-    std::vector<calc::ResponsePoint> idealCurve = std::move(both[0]);
-    std::vector<calc::ResponsePoint> realCurve = std::move(both[1]);
-    const calc::SweepRange view = m_plot->view();
-    std::vector<PlotCurve> curves;
-    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(idealCurve)});
-    m_plot->setCurves(std::move(curves), m_response.range, markersOf(m_designMHz, m_response));
-    m_plot->setView(view);
-    m_plot->setSecondCurve(std::move(realCurve), QStringLiteral("Componenti reali"));
-    m_transmission->setSecondCurve(
-        calc::transmissionCurve(real, m_designMHz), QStringLiteral("Componenti reali"));
-
-    const calc::OperatingPoint point = calc::buildOperatingPoint(build);
-    report::BuildSummary figures {point.returnLossDb, -point.gainDb, std::nullopt, 0};
-    if (const std::optional<calc::ToleranceFigures> t = calc::drawBuilds(build, *options)) {
-        figures.yield20dB = t->yield20dB;
-        figures.builds = t->builds;
-    }
-    const QString text = fromStd(report::buildSummaryText(m_designMHz, figures));
-    std::vector<report::FigureRow> rows = report::responseFigures(m_designMHz, m_response);
-    std::vector<report::FigureRow> buildRows = report::buildFigureRows(figures);
-    rows.insert(rows.end(), std::make_move_iterator(buildRows.begin()),
-        std::make_move_iterator(buildRows.end()));
-    showFigures(rows);
-    m_summary->setText(ideal + QLatin1Char('\n') + text);
-    describe();
-    announce(spoken(
-        QStringLiteral("Componenti reali: ") + fromStd(report::decibelsText(point.returnLossDb))));
 }
 
 void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
@@ -369,45 +456,13 @@ void ResponseWindow::showFigures(const std::vector<report::FigureRow> &rows)
     }
 }
 
-void ResponseWindow::showDesign(
-    const calc::CircuitModel &model, double designMHz, const QString &designName)
-{
-    m_model = model;
-    m_designMHz = designMHz;
-    m_response = calc::refinedModelResponse(model, designMHz);
-    std::vector<calc::ResponsePoint> points
-        = calc::adaptiveModelResponse(model, designMHz, m_response);
-    setWindowTitle(baseTitle + QStringLiteral(" — ") + designName);
-    setAccessibleName(spoken(windowTitle()));
-    m_summary->setText(fromStd(report::responseSummary(designMHz, m_response)));
-
-    showFigures(report::responseFigures(designMHz, m_response));
-
-    std::vector<PlotCurve> curves;
-    curves.push_back({QStringLiteral("Valori calcolati"), builtCurveColour, std::move(points)});
-    setDesignShown(true);
-    m_plot->setCurves(std::move(curves), m_response.range, markersOf(designMHz, m_response));
-    m_transmission->setCurve(calc::transmissionCurve(model, designMHz),
-        calc::transmissionRange(model, designMHz), calc::harmonicMarks(model, designMHz));
-    announce();
-}
-
 void ResponseWindow::showUnavailable(const QString &message)
 {
-    m_model.reset();
-    m_circuit.reset();
-    m_network.reset();
-    m_parts->clearParts();
-    setNote({});
-    m_plot->clear(message);
-    m_chart->clear(message);
-    m_transmission->clear(message);
-    m_summary->setText(message);
-    m_figures->setRowCount(0);
-    setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
-    setAccessibleName(windowTitle());
-    setDesignShown(false);
-    announce();
+    m_shown = {};
+    m_shown.title = baseTitle + QStringLiteral(" — nessun progetto corrente");
+    m_shown.summary = message;
+    m_summaryText = message;
+    present(true);
 }
 
 void ResponseWindow::showNoDesign()
@@ -422,68 +477,85 @@ void ResponseWindow::setDesignShown(bool shown)
     m_readout->clear();
 }
 
-// The locus of Zin follows the frequencies the plot shows; the path is at f.
+// The locus of Zin follows the frequencies the plot shows; the paths are at f. Made when the
+// chart is first shown or asked for.
 void ResponseWindow::updateLocus()
 {
-    if (!m_model) {
-        m_locusMHz.clear();
+    const Shown &s = m_shown;
+    m_locusMHz.clear();
+    if (!s.model) {
+        describe();
         return;
     }
-    const calc::CircuitModel &model = *m_model;
-    SmithPicture picture;
-    picture.z0 = m_z0;
-    picture.nodes = calc::modelPath(model, m_designMHz, m_z0);
-    const std::vector<calc::PathStep> steps = calc::modelSteps(model, m_designMHz);
-    for (std::size_t i = 0; i < steps.size() && i + 1 < picture.nodes.size(); ++i)
-        picture.steps.push_back(calc::stepTrace(picture.nodes[i].impedance, steps[i], m_z0, 200));
-    const calc::Complex zs = model.source ? model.source(m_designMHz) : calc::Complex {};
-    picture.sourceConjugate = {zs.re, -zs.im};
-    picture.circle10dB = calc::returnLossCircle(zs, 10, m_z0, 120);
-    picture.circle20dB = calc::returnLossCircle(zs, 20, m_z0, 120);
-
-    const calc::SweepRange view = m_plot->view();
-    m_locusMHz.clear();
-    const auto gammaAt = [&](double f) {
-        return calc::reflectionCoefficient(calc::operatingPoint(model, f).inputImpedance, m_z0);
-    };
-    if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
-        const double ratio = view.highMHz / view.lowMHz;
-        for (int i = 0; i < locusPoints; ++i) {
-            const double f = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
-            m_locusMHz.push_back(f);
-            picture.locus.push_back(gammaAt(f));
+    m_chart->setPictureSource([this, model = *s.model, f = s.designMHz, z0 = m_z0,
+                                  view = m_plot->view(), response = s.response,
+                                  build = s.build ? std::optional(s.build->model) : std::nullopt] {
+        SmithPicture picture;
+        picture.z0 = z0;
+        const auto pathOf = [&](const calc::CircuitModel &m, std::vector<calc::SmithNode> &nodes,
+                                std::vector<std::vector<calc::Complex>> &traces) {
+            nodes = calc::modelPath(m, f, z0);
+            const std::vector<calc::PathStep> steps = calc::modelSteps(m, f);
+            for (std::size_t i = 0; i < steps.size() && i + 1 < nodes.size(); ++i)
+                traces.push_back(calc::stepTrace(nodes[i].impedance, steps[i], z0, 200));
+        };
+        pathOf(model, picture.nodes, picture.steps);
+        if (build)
+            pathOf(*build, picture.buildNodes, picture.buildSteps);
+        const calc::Complex zs = model.source ? model.source(f) : calc::Complex {};
+        picture.sourceConjugate = {zs.re, -zs.im};
+        picture.circle10dB = calc::returnLossCircle(zs, 10, z0, 120);
+        picture.circle20dB = calc::returnLossCircle(zs, 20, z0, 120);
+        const auto gammaAt = [&](double mhz) {
+            return calc::reflectionCoefficient(calc::operatingPoint(model, mhz).inputImpedance, z0);
+        };
+        m_locusMHz.clear();
+        if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
+            const double ratio = view.highMHz / view.lowMHz;
+            for (int i = 0; i < locusPoints; ++i) {
+                const double mhz = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
+                m_locusMHz.push_back(mhz);
+                picture.locus.push_back(gammaAt(mhz));
+            }
         }
-    }
-    const auto mark = [&](const QString &name, double f) {
-        if (f >= view.lowMHz && f <= view.highMHz)
-            picture.marks.push_back({name, gammaAt(f)});
-    };
-    mark(QStringLiteral("f"), m_designMHz);
-    for (const auto &[name, band] :
-        {std::pair {"10 dB", m_response.band10dB}, std::pair {"20 dB", m_response.band20dB}}) {
-        if (!band)
-            continue;
-        if (band->lowMHz)
-            mark(QString::fromLatin1(name), *band->lowMHz);
-        if (band->highMHz)
-            mark(QString::fromLatin1(name), *band->highMHz);
-    }
-    m_chart->setPicture(std::move(picture));
-
+        const auto mark = [&](const QString &name, double mhz) {
+            if (mhz >= view.lowMHz && mhz <= view.highMHz)
+                picture.marks.push_back({name, gammaAt(mhz)});
+        };
+        mark(QStringLiteral("f"), f);
+        for (const auto &[name, band] :
+            {std::pair {"10 dB", response.band10dB}, std::pair {"20 dB", response.band20dB}}) {
+            if (!band)
+                continue;
+            if (band->lowMHz)
+                mark(QString::fromLatin1(name), *band->lowMHz);
+            if (band->highMHz)
+                mark(QString::fromLatin1(name), *band->highMHz);
+        }
+        return picture;
+    });
     describe();
 }
 
-// The descriptions say what the plot and the chart show.
+// The descriptions say what the plot and the chart show, from what the window shows.
 void ResponseWindow::describe()
 {
+    const QString summary = spoken(m_summaryText);
+    if (!m_shown.model) {
+        m_plot->setAccessibleDescription(summary);
+        m_chart->setAccessibleDescription(summary);
+        return;
+    }
     const calc::SweepRange view = m_plot->view();
     // Given to the ear: the decimal comma, units and ranges in words, the view's edges to the
     // digits of the axis.
-    const QString summary = spoken(m_summary->text());
-    m_plot->setAccessibleDescription(summary + QStringLiteral(". Vista ")
-        + fromStd(report::spokenRange(view.lowMHz, view.highMHz, 4)) + QStringLiteral("."));
+    QString plotText = summary + QStringLiteral(". Vista ")
+        + fromStd(report::spokenRange(view.lowMHz, view.highMHz, 4)) + QStringLiteral(".");
+    for (const QString &note : m_plot->outOfViewNotes())
+        plotText += QLatin1Char(' ') + spoken(note.chopped(2)) + QLatin1Char('.');
+    m_plot->setAccessibleDescription(plotText);
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
-    for (const calc::SmithNode &node : m_chart->picture().nodes)
+    for (const calc::SmithNode &node : calc::modelPath(*m_shown.model, m_shown.designMHz, m_z0))
         path += QStringLiteral(" %1, %2 %3 j%4 Ω;")
                     .arg(fromStd(node.name), QString::number(node.impedance.re, 'g', 4),
                         node.impedance.im < 0 ? QStringLiteral("−") : QStringLiteral("+"),
@@ -512,24 +584,21 @@ void ResponseWindow::applyReference()
     m_z0Field->setAccessibleDescription({});
     m_z0 = z0;
     m_readout->clear();
-    updateLocus();
-    if (!m_model)
-        m_chart->clear(m_summary->text());
+    if (m_shown.model)
+        updateLocus();
+    else
+        m_chart->clear(m_summaryText);
 }
 
 void ResponseWindow::announce(const QString &build)
 {
-    const QString summary = spoken(m_summary->text());
-    m_summary->setAccessibleName(summary);
-    if (!m_model) {
-        m_plot->setAccessibleDescription(summary);
-        m_chart->setAccessibleDescription(summary);
-        window::announce(*this, summary);
+    if (!m_shown.model) {
+        window::announce(*this, spoken(m_summaryText));
         return;
     }
     QString text = spoken(QStringLiteral("Perdita di ritorno a ")
-        + fromStd(report::frequencyText(m_designMHz)) + QStringLiteral(": ")
-        + fromStd(report::returnLossText(m_response.returnLossAtDesignDb)));
+        + fromStd(report::frequencyText(m_shown.designMHz)) + QStringLiteral(": ")
+        + fromStd(report::returnLossText(m_shown.response.returnLossAtDesignDb)));
     if (!build.isEmpty())
         text += QStringLiteral("; ") + build;
     window::announce(*this, text + QLatin1Char('.'));
@@ -559,7 +628,7 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
         window::announce(*this, QStringLiteral("Dati copiati negli appunti."));
     });
     copyData->setObjectName(QStringLiteral("actionCopyData"));
-    copyData->setEnabled(m_model.has_value());
+    copyData->setEnabled(m_shown.model.has_value());
     QAction *save = menu.addAction(QStringLiteral("Salva…"), this, [this, &source] {
         QString filter;
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva"), {},
@@ -581,33 +650,33 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
         return;
     menu.addSeparator();
     QAction *values = menu.addAction(QStringLiteral("Copia i valori della rete"), this, [this] {
-        if (m_network)
-            QApplication::clipboard()->setText(fromStd(report::networkValues(*m_network)));
-        else if (m_circuit)
+        if (m_shown.network)
+            QApplication::clipboard()->setText(fromStd(report::networkValues(*m_shown.network)));
+        else if (m_shown.circuit)
             QApplication::clipboard()->setText(
-                fromStd(report::networkValues(calc::networkOf(*m_circuit))));
+                fromStd(report::networkValues(calc::networkOf(*m_shown.circuit))));
     });
     values->setObjectName(QStringLiteral("actionCopyNetworkValues"));
-    values->setEnabled(m_model && (m_network || m_circuit));
+    values->setEnabled(m_shown.model && (m_shown.network || m_shown.circuit));
     // Its deck, of the real build where the panel asks for one; the seed's deck is the main
     // window's "Copia la netlist SPICE".
     QAction *deck
         = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this, [this] {
-              if (!m_network)
+              if (!m_shown.network)
                   return;
               const std::optional<calc::BuildOptions> options = m_parts->options();
               std::optional<calc::RealBuild> build;
               if (options && !options->ideal())
-                  build = calc::realBuild(*m_network, *options);
+                  build = calc::realBuild(*m_shown.network, *options);
               const report::TextOrReason result
-                  = report::networkNetlistText(*m_network, build ? &*build : nullptr);
+                  = report::networkNetlistText(*m_shown.network, build ? &*build : nullptr);
               if (const auto *text = std::get_if<std::string>(&result))
                   QApplication::clipboard()->setText(fromStd(*text));
               else
                   m_readout->setText(fromStd(std::get<report::Reason>(result).message));
           });
     deck->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
-    deck->setEnabled(m_model && m_network);
+    deck->setEnabled(m_shown.model && m_shown.network);
 }
 
 QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
@@ -673,9 +742,37 @@ bool ResponseWindow::saveTo(QWidget &source, const QString &path) const
     return source.grab().save(path, "PNG");
 }
 
+// The wrapped texts take as many lines as their width needs: the window is never made lower
+// than its parts then need, so nothing under them is cut off.
+void ResponseWindow::keepTextsWhole()
+{
+    // Laid out once shown, not for each text set before.
+    if (!isVisible())
+        return;
+    // Each runs the window's width inside its margins, laid out or not yet.
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
+    const auto extraOf = [&](const QLabel *text) {
+        if (!text->isVisibleTo(this) || textWidth <= 0)
+            return 0;
+        return std::max(0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+    };
+    const int extra = extraOf(m_summary) + extraOf(m_note);
+    const int needed = layout()->minimumSize().height() + extra;
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
+}
+
+void ResponseWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepTextsWhole();
+}
+
 void ResponseWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    keepTextsWhole();
     noteWindowShown();
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)

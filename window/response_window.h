@@ -4,6 +4,7 @@
 #include "calc/network.h"
 #include "calc/real_build.h"
 #include "calc/response.h"
+#include "report/build_report.h"
 #include "report/measured_terminals.h"
 #include "report/response_summary.h"
 #include "window/response_plot.h"
@@ -47,9 +48,6 @@ public:
     /// range the files cover; the panel builds the circuit's parts between the same terminals.
     void showMeasured(const calc::BuiltCircuit &circuit, const report::MeasuredTerminals &terminals,
         const QString &note);
-    /// The same for any other model over its own range, with its note; the panel has no parts
-    /// to build for it.
-    void showModel(const calc::CircuitModel &model, double designMHz, const QString &note);
     /// The same for a network chosen in "Scegli la rete": its lossless model between the
     /// terminals at f, the title naming the design and the network, the panel building its
     /// elements.
@@ -62,9 +60,6 @@ public:
     /// Shows that there is no current design: the last one is gone from the window.
     void showNoDesign();
 
-    /// The reference impedance of the Smith chart, ohms.
-    double referenceImpedance() const { return m_z0; }
-
     /// Fills a right-click menu for the plot or the chart: "Copia immagine", "Copia dati",
     /// "Salva…".
     void fillContextMenu(QMenu &menu, QWidget &source);
@@ -76,17 +71,48 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // The analysis, curve, chart and figures of a model, the title naming the design.
-    void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName);
+    /// The real build of the panel's settings, as the window shows it.
+    struct BuildShown
+    {
+        std::optional<calc::Series> seriesC; ///< the parts it was built of
+        std::optional<calc::Series> seriesL;
+        calc::CircuitModel model;
+        report::BuildSummary figures;
+    };
+    /// What the window shows: the design, or no design and why; everything drawn or written
+    /// comes from it.
+    struct Shown
+    {
+        std::optional<calc::CircuitModel> model; ///< none: no current design
+        std::optional<calc::BuiltCircuit> circuit; ///< the circuit built from the shown values
+        std::optional<calc::Network> network; ///< the network chosen, in place of the circuit
+        report::MeasuredTerminals terminals; ///< the measured generator or load, if any
+        double designMHz = 0;
+        calc::Response response;
+        QString title;
+        QString summary; ///< the ideal design's figures, or why there is no design
+        QString note;
+        std::optional<calc::RealBuild> parts; ///< the parts bought for the design
+        std::optional<BuildShown> build; ///< the real build, where it differs from the ideal
+        bool settingRefused = false; ///< a panel setting is refused; the panel tells it
+    };
+
+    void showDesign(const calc::CircuitModel &model, double designMHz, const QString &designName,
+        const QString &note, const std::optional<calc::BuiltCircuit> &circuit,
+        const report::MeasuredTerminals &terminals, const std::optional<calc::Network> &network);
+    /// The parts and the real build of the shown circuit with the panel's settings; a refused
+    /// setting leaves the last good build while it is of the same parts.
+    void updateBuild();
+    void onPanelChange();
+    /// Shows what m_shown holds; a new design gets the view that fits its band, a new build
+    /// keeps the view.
+    void present(bool newDesign);
     /// Fills the table of figures with one row each.
     void showFigures(const std::vector<report::FigureRow> &rows);
-    // The real build of the shown circuit with the panel's settings: its curve beside the ideal
-    // one, its figures in the summary and its parts list; a refused setting leaves the last good
-    // ones shown.
-    void showBuild();
     void setNote(const QString &note);
     void setDesignShown(bool shown);
     void updateLocus();
@@ -98,6 +124,7 @@ private:
     /// The next tab, or the one before for a step of −1, round.
     void switchTab(int step);
     void saveGeometrySetting() const;
+    void keepTextsWhole();
 
     ResponsePlot *m_plot = nullptr;
     SmithChart *m_chart = nullptr;
@@ -112,12 +139,8 @@ private:
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;
 
-    std::optional<calc::CircuitModel> m_model;
-    std::optional<calc::BuiltCircuit> m_circuit; ///< for the real build; none for another model
-    std::optional<calc::Network> m_network; ///< the chosen network, where one is shown
-    report::MeasuredTerminals m_terminals; ///< the measured generator or load, if any
-    double m_designMHz = 0;
-    calc::Response m_response;
+    Shown m_shown;
+    QString m_summaryText; ///< the summary as it reads, without the marks that keep ranges whole
     std::vector<double> m_locusMHz;
     double m_z0 = 50;
 };

@@ -1,7 +1,9 @@
 #include "window/smith_chart.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <complex>
 #include <iterator>
+#include <span>
+#include <tuple>
 
 namespace velunor::window {
 
@@ -22,6 +26,26 @@ const QColor pathColour(0, 60, 170);
 const QColor locusColour(120, 0, 150);
 const QColor matchColour(200, 0, 0);
 const QColor loadColour(0, 110, 60);
+const QColor buildColour(150, 0, 150);
+const QColor circle10Colour(205, 110, 0);
+const QColor circle20Colour(0, 135, 60);
+
+// Whether the segment from a to b crosses or touches the rectangle.
+bool crosses(QPointF a, QPointF b, const QRectF &r)
+{
+    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right()
+        || std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom())
+        return false;
+    if (r.contains(a) || r.contains(b))
+        return true;
+    const QLineF segment(a, b);
+    const std::array<QLineF, 4> sides {QLineF(r.topLeft(), r.topRight()),
+        QLineF(r.topRight(), r.bottomRight()), QLineF(r.bottomRight(), r.bottomLeft()),
+        QLineF(r.bottomLeft(), r.topLeft())};
+    return std::ranges::any_of(sides, [&](const QLineF &side) {
+        return segment.intersects(side, nullptr) == QLineF::BoundedIntersection;
+    });
+}
 
 constexpr std::array<double, 6> resistances {0, 0.2, 0.5, 1, 2, 5};
 constexpr std::array<double, 5> reactances {0.2, 0.5, 1, 2, 5};
@@ -38,18 +62,82 @@ SmithChart::SmithChart(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void SmithChart::setPictureSource(std::function<SmithPicture()> make)
+{
+    m_make = std::move(make);
+    m_picture = {};
+    m_why.clear();
+    m_labels.reset();
+    update();
+}
+
+const SmithPicture &SmithChart::picture() const
+{
+    if (m_make) {
+        m_picture = m_make();
+        m_make = nullptr;
+    }
+    return m_picture;
+}
+
 void SmithChart::setPicture(SmithPicture picture)
 {
+    m_make = nullptr;
     m_picture = std::move(picture);
     m_why.clear();
+    m_labels.reset();
     update();
 }
 
 void SmithChart::clear(const QString &why)
 {
+    m_make = nullptr;
     m_picture = {};
     m_why = why;
+    m_labels.reset();
     update();
+}
+
+void SmithChart::resizeEvent(QResizeEvent *event)
+{
+    m_labels.reset();
+    QWidget::resizeEvent(event);
+}
+
+void SmithChart::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_labels.reset();
+    QWidget::changeEvent(event);
+}
+
+std::vector<QPolygonF> SmithChart::curves() const
+{
+    (void)picture();
+    std::vector<QPolygonF> lines;
+    const auto add = [&](const std::vector<calc::Complex> &points) {
+        QPolygonF line;
+        for (const calc::Complex &g : points)
+            if (std::isfinite(g.re) && std::isfinite(g.im))
+                line << pointOf(g);
+        if (!line.isEmpty())
+            lines.push_back(std::move(line));
+    };
+    for (const auto &step : m_picture.steps)
+        add(step);
+    for (const auto &step : m_picture.buildSteps)
+        add(step);
+    add(m_picture.locus);
+    add(m_picture.circle10dB);
+    add(m_picture.circle20dB);
+    return lines;
+}
+
+const std::vector<SmithChart::Label> &SmithChart::labels() const
+{
+    if (!m_labels)
+        m_labels = placeLabels();
+    return *m_labels;
 }
 
 double SmithChart::wholeRadius() const
@@ -95,6 +183,7 @@ void SmithChart::zoomAbout(QPointF at, double factor)
         const calc::Complex now = gammaAt(at);
         m_viewCentre = {m_viewCentre.re + held.re - now.re, m_viewCentre.im + held.im - now.im};
     }
+    m_labels.reset();
     update();
 }
 
@@ -102,6 +191,7 @@ void SmithChart::showWholeChart()
 {
     m_zoom = 1;
     m_viewCentre = {};
+    m_labels.reset();
     update();
 }
 
@@ -113,6 +203,7 @@ void SmithChart::panBy(QPointF pixels)
     // The middle of the view stays over the chart.
     m_viewCentre.re = std::clamp(m_viewCentre.re - pixels.x() / r, -1.0, 1.0);
     m_viewCentre.im = std::clamp(m_viewCentre.im + pixels.y() / r, -1.0, 1.0);
+    m_labels.reset();
     update();
 }
 
@@ -124,7 +215,7 @@ QString SmithChart::readoutAt(QPointF at) const
         return {};
     // Z = z0 (1 + Γ) / (1 − Γ).
     const std::complex<double> gamma(g.re, g.im);
-    const std::complex<double> z = m_picture.z0 * (1.0 + gamma) / (1.0 - gamma);
+    const std::complex<double> z = picture().z0 * (1.0 + gamma) / (1.0 - gamma);
     return QStringLiteral("Z = %1 %2 j%3 Ω, |Γ| = %4")
         .arg(QString::number(z.real(), 'g', 4),
             z.imag() < 0 ? QStringLiteral("−") : QStringLiteral("+"),
@@ -219,8 +310,9 @@ void SmithChart::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-std::vector<SmithChart::Label> SmithChart::labels() const
+std::vector<SmithChart::Label> SmithChart::placeLabels() const
 {
+    (void)picture();
     const QFontMetricsF metrics(font());
     const double z0 = m_picture.z0;
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -254,26 +346,46 @@ std::vector<SmithChart::Label> SmithChart::labels() const
             return point.intersects(candidate) && !point.contains(own);
         });
     };
+    const std::vector<QPolygonF> lines = curves();
+    const auto offTheCurves = [&](const QRectF &candidate) {
+        return std::ranges::none_of(lines, [&](const QPolygonF &line) {
+            for (qsizetype i = 1; i < line.size(); ++i)
+                if (crosses(line[i - 1], line[i], candidate))
+                    return true;
+            return line.size() == 1 && candidate.contains(line.front());
+        });
+    };
     const auto sizeOf = [&](const QString &text) {
         return QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height());
     };
-    // Around its point: the four corners, then the four sides, farther out each round.
-    const auto place = [&](QPointF at, const QString &text, const QColor &colour) {
+    // Around its point: the four corners, then the four sides, farther out each round; off the
+    // curves where it can be, else anywhere free of the other names.
+    constexpr std::array<double, 7> allDistances {3.0, 6.0, 12.0, 22.0, 34.0, 50.0, 70.0};
+    const auto placeWithin = [&](QPointF at, const QString &text, const QColor &colour,
+                                 std::span<const double> distances, bool mayCoverCurves) {
         const QSizeF size = sizeOf(text);
         const double w = size.width();
         const double h = size.height();
-        for (double d : {5.0, 12.0, 22.0, 34.0, 50.0, 70.0}) {
-            const std::array<QPointF, 8> corners {QPointF(d, -d - h), QPointF(d, d),
-                QPointF(-d - w, -d - h), QPointF(-d - w, d), QPointF(d, -h / 2),
-                QPointF(-d - w, -h / 2), QPointF(-w / 2, -d - h), QPointF(-w / 2, d)};
-            for (const QPointF &corner : corners) {
-                const QRectF candidate(at + corner, size);
-                if (free(candidate, at)) {
-                    placed.push_back({text, candidate, colour});
-                    return;
+        for (const bool avoidCurves : {true, false}) {
+            if (!avoidCurves && !mayCoverCurves)
+                return false;
+            for (double d : distances) {
+                const std::array<QPointF, 8> corners {QPointF(d, -d - h), QPointF(d, d),
+                    QPointF(-d - w, -d - h), QPointF(-d - w, d), QPointF(d, -h / 2),
+                    QPointF(-d - w, -h / 2), QPointF(-w / 2, -d - h), QPointF(-w / 2, d)};
+                for (const QPointF &corner : corners) {
+                    const QRectF candidate(at + corner, size);
+                    if (free(candidate, at) && (!avoidCurves || offTheCurves(candidate))) {
+                        placed.push_back({text, candidate, colour});
+                        return true;
+                    }
                 }
             }
         }
+        return false;
+    };
+    const auto place = [&](QPointF at, const QString &text, const QColor &colour) {
+        placeWithin(at, text, colour, allDistances, true);
     };
     // A node and a mark of the locus at the same place share one name.
     std::vector<LocusMark> marks = m_picture.marks;
@@ -296,6 +408,29 @@ std::vector<SmithChart::Label> SmithChart::labels() const
             QStringLiteral("Zs*"), matchColour);
     for (const LocusMark &mark : marks)
         place(pointOf(mark.reflection), mark.name, locusColour);
+    if (m_picture.buildNodes.size() > 1)
+        place(pointOf(m_picture.buildNodes.back().reflection), QStringLiteral("Zi reale"),
+            buildColour);
+    // Each circle named close beside one of its points, in its colour: the first of eight round
+    // it, from the top, that has room; else anywhere near its top.
+    for (const auto &[circle, text, colour] :
+        {std::tuple {&m_picture.circle10dB, "cerchio 10 dB", circle10Colour},
+            std::tuple {&m_picture.circle20dB, "cerchio 20 dB", circle20Colour}}) {
+        if (circle->empty())
+            continue;
+        constexpr std::array<double, 3> near {3.0, 6.0, 12.0};
+        const QString name = QString::fromLatin1(text);
+        bool named = false;
+        const std::size_t n = circle->size();
+        const auto top = std::ranges::max_element(
+            *circle, {}, [](const calc::Complex &g) { return std::isfinite(g.im) ? g.im : -2; });
+        const auto first = static_cast<std::size_t>(top - circle->begin());
+        for (std::size_t k = 0; k < 8 && !named; ++k)
+            named = placeWithin(
+                pointOf((*circle)[(first + k * n / 8) % n]), name, colour, near, false);
+        if (!named)
+            place(pointOf(*top), name, colour);
+    }
     // The grid's values where they find room: resistances along the real axis, reactances
     // round the rim.
     const auto gridLabel = [&](QPointF centre, const QString &text) {
@@ -331,6 +466,7 @@ QSize SmithChart::minimumSizeHint() const
 
 void SmithChart::paintEvent(QPaintEvent *)
 {
+    (void)picture();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.setRenderHint(QPainter::Antialiasing);
@@ -382,19 +518,35 @@ void SmithChart::paintEvent(QPaintEvent *)
     };
 
     // The 10 dB and 20 dB circles around Zs*.
-    p.setPen(QPen(QColor(205, 110, 0), 1.2, Qt::DashLine));
+    p.setPen(QPen(circle10Colour, 1.2, Qt::DashLine));
     p.drawPolyline(polyline(m_picture.circle10dB));
-    p.setPen(QPen(QColor(0, 135, 60), 1.2, Qt::DashLine));
+    p.setPen(QPen(circle20Colour, 1.2, Qt::DashLine));
     p.drawPolyline(polyline(m_picture.circle20dB));
 
     // The locus of Zin, with f and the band edges.
     p.setPen(QPen(locusColour, 1.5));
     p.drawPolyline(polyline(m_picture.locus));
+    // f a round dot, a band's edge a diamond, unlike the circles' dashes.
+    p.setBrush(locusColour);
     for (const LocusMark &mark : m_picture.marks) {
         const QPointF at = pointOf(mark.reflection);
-        p.setBrush(locusColour);
-        p.drawEllipse(at, 2.5, 2.5);
-        p.setBrush(Qt::NoBrush);
+        if (mark.name == QLatin1String("f")) {
+            p.drawEllipse(at, 2.5, 2.5);
+        } else {
+            const std::array<QPointF, 4> diamond {
+                at + QPointF(0, -4), at + QPointF(4, 0), at + QPointF(0, 4), at + QPointF(-4, 0)};
+            p.drawPolygon(diamond.data(), static_cast<int>(diamond.size()));
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+
+    // The real build's path at f, beside the calculated one.
+    p.setPen(QPen(buildColour, 1.8, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const std::vector<calc::Complex> &step : m_picture.buildSteps)
+        p.drawPolyline(polyline(step));
+    if (m_picture.buildNodes.size() > 1) {
+        p.setPen(QPen(buildColour, 1.5));
+        p.drawEllipse(pointOf(m_picture.buildNodes.back().reflection), 3, 3);
     }
 
     // The path at f, part by part, each node named.

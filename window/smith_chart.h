@@ -2,6 +2,7 @@
 
 #include "calc/smith.h"
 
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,8 @@ struct SmithPicture
     double z0 = 50;
     std::vector<calc::SmithNode> nodes; ///< from ZL to Zi
     std::vector<std::vector<calc::Complex>> steps; ///< the trace of each step between nodes
+    std::vector<calc::SmithNode> buildNodes; ///< the real build's path, where there is one
+    std::vector<std::vector<calc::Complex>> buildSteps;
     calc::Complex sourceConjugate; ///< Zs*, the impedance that matches
     std::vector<calc::Complex> locus; ///< Zin over the frequencies shown
     std::vector<LocusMark> marks;
@@ -43,11 +46,14 @@ public:
     explicit SmithChart(QWidget *parent = nullptr);
 
     void setPicture(SmithPicture picture);
+    /// The picture made by `make` when it is first needed: painted, or asked for. A chart on a
+    /// hidden tab costs nothing until it is shown.
+    void setPictureSource(std::function<SmithPicture()> make);
     /// Shows the grid alone and why there is nothing on it.
     void clear(const QString &why = {});
 
-    const SmithPicture &picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.nodes.empty(); }
+    const SmithPicture &picture() const;
+    bool hasPicture() const { return !picture().nodes.empty(); }
     /// Where a reflection coefficient is drawn, pixels.
     QPointF pointOf(calc::Complex gamma) const;
     /// The reflection coefficient drawn at a point, the inverse of pointOf.
@@ -79,16 +85,23 @@ public:
         QColor colour;
     };
     /// Every name the chart draws at its present size, each measured in its font and placed
-    /// where it covers no other name and no marked point: first the nodes of the path, Zs* and
-    /// the marks of the locus (one name for a node and a mark at the same place), each at the
-    /// first free place around its point; then the grid's values where they find room.
-    std::vector<Label> labels() const;
+    /// where it covers no other name, no marked point and no curve (the paths, the locus, the
+    /// 10 dB and 20 dB circles): first the nodes of the path, Zs* and the marks of the locus
+    /// (one name for a node and a mark at the same place), each at the first free place around
+    /// its point; then the end of the real build's path and the names of the two circles
+    /// ("cerchio 10 dB"); then the grid's values where they find room. A name that finds no
+    /// place off the curves, at a small size, is put where it covers no other name.
+    const std::vector<Label> &labels() const;
+    /// The curves drawn, in pixels: the paths' steps, the locus and the two circles.
+    std::vector<QPolygonF> curves() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -102,9 +115,12 @@ private:
     double wholeRadius() const;
     void panBy(QPointF pixels);
     void readOut(const QString &text) const;
+    std::vector<Label> placeLabels() const;
 
-    SmithPicture m_picture;
+    mutable SmithPicture m_picture;
+    mutable std::function<SmithPicture()> m_make; ///< makes m_picture when it is first needed
     QString m_why;
+    mutable std::optional<std::vector<Label>> m_labels; ///< placed on first use after a change
     double m_zoom = 1;
     calc::Complex m_viewCentre; ///< the reflection coefficient at the middle of the widget
     std::optional<QPointF> m_dragFrom;

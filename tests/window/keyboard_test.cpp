@@ -84,6 +84,8 @@ private slots:
     void smithChartZoomsFromTheKeys();
     void smithChartZoomsWithTheWheelAboutThePointer();
     void smithChartReadsOutThePointer();
+    void smithChartReadsOutBeforeItIsDrawn();
+    void smithChartNamesFollowTheView();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -235,6 +237,58 @@ void KeyboardTest::smithChartReadsOutThePointer()
     QCOMPARE(readout(), QString::fromUtf8("Z = 30 + j40 Ω, |Γ| = 0.500"));
     // Outside the chart nothing is read out.
     QCOMPARE(c->readoutAt(QPointF(1, 1)), QString());
+}
+
+void KeyboardTest::smithChartReadsOutBeforeItIsDrawn()
+{
+    // The chart's tab hidden, a new Z0: the chart has drawn nothing of it yet, and the read-out
+    // is against the new Z0 all the same. At Γ = 0 Z is Z0 itself; at Γ = 0.5 (real),
+    // Z = 100·1.5/0.5 = 300 Ω.
+    QCOMPARE(tabs()->currentIndex(), 0);
+    type(*responseWindow(), "SmithZ0", "100");
+    QTest::keyClick(field(*responseWindow(), "SmithZ0"), Qt::Key_Return);
+    SmithChart *c = chart();
+    QCOMPARE(c->readoutAt(c->pointOf({0, 0})), QString::fromUtf8("Z = 100 + j0 Ω, |Γ| = 0.000"));
+    QCOMPARE(c->readoutAt(c->pointOf({0.5, 0})), QString::fromUtf8("Z = 300 + j0 Ω, |Γ| = 0.500"));
+}
+
+void KeyboardTest::smithChartNamesFollowTheView()
+{
+    tabs()->setCurrentIndex(1);
+    SmithChart *c = chart();
+    c->setFocus();
+    const auto textsAndPlaces = [](const std::vector<SmithChart::Label> &labels) {
+        QStringList out;
+        for (const SmithChart::Label &label : labels)
+            out << QStringLiteral("%1 @ %2,%3 %4x%5")
+                       .arg(label.text)
+                       .arg(label.rect.x())
+                       .arg(label.rect.y())
+                       .arg(label.rect.width())
+                       .arg(label.rect.height());
+        return out;
+    };
+    const QStringList whole = textsAndPlaces(c->labels());
+    // Each view against the same picture on a new chart of the same size and font, brought to
+    // the same view by the same keys and placing its names for the first time.
+    const std::vector<Qt::Key> keys {
+        Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Right, Qt::Key_Up, Qt::Key_Home};
+    for (std::size_t n = 1; n <= keys.size(); ++n) {
+        QTest::keyClick(c, keys[n - 1]);
+        SmithChart fresh;
+        fresh.setFont(c->font());
+        fresh.resize(c->size());
+        fresh.setPicture(c->picture());
+        for (std::size_t k = 0; k < n; ++k)
+            QTest::keyClick(&fresh, keys[k]);
+        QCOMPARE(fresh.zoom(), c->zoom());
+        QCOMPARE(textsAndPlaces(c->labels()), textsAndPlaces(fresh.labels()));
+        // Closer, the names are placed elsewhere; the whole chart again, where they were.
+        if (keys[n - 1] == Qt::Key_Home)
+            QCOMPARE(textsAndPlaces(c->labels()), whole);
+        else
+            QVERIFY(textsAndPlaces(c->labels()) != whole);
+    }
 }
 
 QTEST_MAIN(KeyboardTest)

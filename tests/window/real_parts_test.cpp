@@ -294,12 +294,14 @@ void RealPartsTest::copiesThePartsList()
     QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
     auto *copy = responseWindow()->findChild<QAction *>("actionCopyPartsList");
     QVERIFY(table->actions().contains(copy));
-    const QString partsList = QString::fromUtf8("Elemento\tCalcolato\tDi serie\tErrore\n"
-                                                "C lato generatore\t2.2508 nF\t2.2 nF\t-2.26 %\n"
-                                                "L\t11.254 µH\t11 µH\t-2.26 %\n"
-                                                "C lato carico\t2.2508 nF\t2.2 nF\t-2.26 %\n"
-                                                "-Im(Zs)\t5.3052 nF\t5.1 nF\t-3.87 %\n"
-                                                "-Im(ZL)\t2.2736 nF\t2.2 nF\t-3.24 %\n");
+    // Numbers and units in cells of their own, so that a spreadsheet reads numbers.
+    const QString partsList
+        = QString::fromUtf8("Elemento\tCalcolato\tUnità\tDi serie\tUnità\tErrore [%]\n"
+                            "C lato generatore\t2.2508\tnF\t2.2\tnF\t-2.26\n"
+                            "L\t11.254\tµH\t11\tµH\t-2.26\n"
+                            "C lato carico\t2.2508\tnF\t2.2\tnF\t-2.26\n"
+                            "-Im(Zs)\t5.3052\tnF\t5.1\tnF\t-3.87\n"
+                            "-Im(ZL)\t2.2736\tnF\t2.2\tnF\t-3.24\n");
     QApplication::clipboard()->clear();
     copy->trigger();
     QCOMPARE(QApplication::clipboard()->text(), partsList);

@@ -163,10 +163,11 @@ inline QWidget *responseWindow()
     return found == tops.end() ? nullptr : *found;
 }
 
-/// The summary line under the response plot.
+/// The summary line under the response plot, as it reads: without the invisible joiners that
+/// keep each range on one line.
 inline QString summaryText()
 {
-    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text();
+    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text().remove(QChar(0x2060));
 }
 
 inline ResponsePlot *plot()
