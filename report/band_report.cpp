@@ -142,6 +142,9 @@ constexpr std::string_view pastLimitNote
 
 } // namespace
 
+BandFiguresOrReason figuresOver(const calc::BuiltCircuit &circuit,
+    const calc::CircuitModel &terminals, const BandRequest &request, const DesignOptions &options);
+
 std::optional<std::string> readBand(std::string_view text, calc::FrequencyBand &band)
 {
     const std::size_t colon = text.find(':');
@@ -189,7 +192,12 @@ BandFiguresOrReason bandFigures(
     const auto &circuit = std::get<calc::BuiltCircuit>(built);
     // The generator and the load over frequency, measured where a file gives them; the seed's
     // own circuit between them.
-    calc::CircuitModel terminals = measuredModel(circuit, options.measured);
+    return figuresOver(circuit, measuredModel(circuit, options.measured), request, options);
+}
+
+BandFiguresOrReason figuresOver(const calc::BuiltCircuit &circuit,
+    const calc::CircuitModel &terminals, const BandRequest &request, const DesignOptions &options)
+{
     const double f = circuit.frequencyMHz;
     if (const auto problem = calc::bandProblem(terminals, f, request.band))
         return Reason {problemMessage(*problem, request.band, f, terminals)};
@@ -351,6 +359,79 @@ TextOrReason bandSweep(
         out += '\n';
     }
     return out;
+}
+
+} // namespace velunor::report
+
+namespace velunor::report {
+
+std::optional<std::string> readWindowBand(
+    std::string_view low, std::string_view high, double designMHz, calc::FrequencyBand &band)
+{
+    const auto lowValue = readNumber(low);
+    const auto highValue = readNumber(high);
+    if (!lowValue || !highValue)
+        return "la banda vuole due frequenze in MHz, la inferiore e la superiore";
+    const calc::FrequencyBand read {*lowValue, *highValue};
+    const calc::CircuitModel everywhere; // typed terminals are known at every frequency
+    if (const auto problem = calc::bandProblem(everywhere, designMHz, read))
+        return problemMessage(*problem, read, designMHz, everywhere);
+    band = read;
+    return std::nullopt;
+}
+
+BandFiguresOrReason bandFiguresOf(const calc::BuiltCircuit &circuit, calc::FrequencyBand band)
+{
+    return figuresOver(circuit, measuredModel(circuit, {}), BandRequest {band, std::nullopt}, {});
+}
+
+std::string bandDesignName(const calc::Network &network)
+{
+    const std::string variant
+        = network.variant == calc::Variant::LowPass ? "passa-basso" : "passa-alto";
+    switch (network.topology) {
+    case calc::Topology::Seed:
+        return "Pi di partenza (condensatori uguali) sulla banda";
+    case calc::Topology::L:
+        return "L " + variant + " sulla banda";
+    case calc::Topology::Pi:
+        return "Pi greco " + variant + " sulla banda";
+    case calc::Topology::T:
+        return "T " + variant + " sulla banda";
+    case calc::Topology::Ladder2:
+        return "Scala a due sezioni " + variant + " sulla banda";
+    case calc::Topology::Ladder3:
+        return "Scala a tre sezioni " + variant + " sulla banda";
+    }
+    return "Rete sulla banda";
+}
+
+std::vector<std::string> bandColumns()
+{
+    return {"RL minima sulla banda [dB]", "Rapporto al limite di Bode–Fano"};
+}
+
+std::vector<CandidateCell> bandCells(const BandFigures &figures)
+{
+    std::vector<CandidateCell> cells = candidateCells(figures.design.network, figures.figures);
+    cells.front() = {bandDesignName(figures.design.network), cells.front().key};
+    const double worst = figures.design.worst.returnLossDb;
+    // Beside the name, where the eye looks first.
+    cells.insert(cells.begin() + 1,
+        {CandidateCell {decibelText(worst), worst},
+            CandidateCell {ratioText(figures.ratio), figures.ratio}});
+    return cells;
+}
+
+std::string bandMatchText(const BandFigures &figures, calc::FrequencyBand band)
+{
+    const calc::WorstPoint &worst = figures.design.worst;
+    return "Sulla banda " + bandText(band) + ": RL minima " + decibelText(worst.returnLossDb)
+        + " dB a " + number(rounded(worst.atMHz, 6)) + " MHz; limite di Bode–Fano "
+        + decibelText(figures.limit.boundDb) + " dB (Q del carico "
+        + (std::isfinite(figures.limit.loadQ) ? fixedText(figures.limit.loadQ, 3)
+                                              : std::string("non calcolabile"))
+        + "); rapporto al limite " + ratioText(figures.ratio) + ".";
 }
 
 } // namespace velunor::report

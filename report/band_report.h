@@ -4,6 +4,7 @@
 #include "calc/network_figures.h"
 #include "report/build_report.h"
 #include "report/design_report.h"
+#include "report/network_choice.h"
 
 #include <optional>
 #include <string>
@@ -87,5 +88,34 @@ inline constexpr int bandSweepPoints = 401;
 /// loss as a third column.
 TextOrReason bandSweep(
     const input::FieldTexts &texts, const BandRequest &request, const DesignOptions &options);
+
+// The band designs of the network window: the typed generator and load of its design.
+
+/// Reads the window's two band fields (MHz) and checks the band against the design at f; the
+/// Italian message where the band is refused (not numbers, empty, not holding f), band left as
+/// it was.
+std::optional<std::string> readWindowBand(
+    std::string_view low, std::string_view high, double designMHz, calc::FrequencyBand &band);
+
+/// The band design of every band topology, ranked by worst return loss, between the typed
+/// generator and load of a built circuit, as bandFigures gives them for its texts without
+/// options; the reason where there are none.
+BandFiguresOrReason bandFiguresOf(const calc::BuiltCircuit &circuit, calc::FrequencyBand band);
+
+/// A band design as the window names it: "Scala a tre sezioni passa-basso sulla banda".
+std::string bandDesignName(const calc::Network &network);
+
+/// The headers of the two columns the table of candidates gains after the name while it lists
+/// band designs.
+std::vector<std::string> bandColumns();
+
+/// A band design's row: its own name, its worst return loss over the band and its ratio to the
+/// Bode–Fano limit, then the other cells of candidateCells.
+std::vector<CandidateCell> bandCells(const BandFigures &figures);
+
+/// What a band design does over its band, for the window and a screen reader: "Sulla banda da
+/// 3.5 a 3.8 MHz: RL minima 12.34 dB a 3.5 MHz; limite di Bode–Fano 20.1 dB (Q del carico
+/// 12.345); rapporto al limite 0.614."
+std::string bandMatchText(const BandFigures &figures, calc::FrequencyBand band);
 
 } // namespace velunor::report

@@ -284,6 +284,12 @@ void MainWindow::showOnResponse(const calc::BuiltCircuit &circuit)
         const std::optional<calc::Network> chosen = m_networks->chosenNetwork();
         if (chosen && chosen->topology != calc::Topology::Seed) {
             m_response->showNetwork(*chosen);
+            // A band design shows its band, its worst point and the limit of the load.
+            if (const auto match = m_networks->chosenBandMatch()) {
+                const calc::WorstPoint &worst = match->figures.design.worst;
+                m_response->setBandMatch(PlotBandMatch {match->band.lowMHz, match->band.highMHz,
+                    worst.atMHz, worst.returnLossDb, match->figures.limit.boundDb});
+            }
             return;
         }
     }

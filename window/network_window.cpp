@@ -11,13 +11,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -105,6 +109,41 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     m_qMessage->setStyleSheet(QStringLiteral("color: #b00000"));
     m_qMessage->hide();
 
+    m_bandLow = new QLineEdit(this);
+    m_bandLow->setObjectName(QStringLiteral("BandLow"));
+    m_bandLow->setAccessibleName(QStringLiteral("Banda, frequenza inferiore in megahertz"));
+    m_bandLow->setMaximumWidth(90);
+    m_bandHigh = new QLineEdit(this);
+    m_bandHigh->setObjectName(QStringLiteral("BandHigh"));
+    m_bandHigh->setAccessibleName(QStringLiteral("Banda, frequenza superiore in megahertz"));
+    m_bandHigh->setMaximumWidth(90);
+    m_bandOptimise = new QPushButton(QStringLiteral("&Ottimizza sulla banda"), this);
+    m_bandOptimise->setObjectName(QStringLiteral("BandOptimise"));
+    m_bandOptimise->setAccessibleName(QStringLiteral("Ottimizza la rete sulla banda"));
+    m_bandCancel = new QPushButton(QStringLiteral("&Annulla"), this);
+    m_bandCancel->setObjectName(QStringLiteral("BandCancel"));
+    m_bandCancel->setAccessibleName(QStringLiteral("Annulla l'ottimizzazione sulla banda"));
+    m_bandCancel->hide();
+    m_bandProgress = new QProgressBar(this);
+    m_bandProgress->setObjectName(QStringLiteral("BandProgress"));
+    m_bandProgress->setRange(0, 0);
+    m_bandProgress->setFormat(QString::fromUtf8("Ottimizzazione in corso…"));
+    m_bandProgress->setTextVisible(true);
+    m_bandProgress->setAccessibleName(QString::fromUtf8("Ottimizzazione in corso…"));
+    m_bandProgress->setMaximumWidth(200);
+    m_bandProgress->hide();
+    m_bandMessage = new QLabel(this);
+    m_bandMessage->setObjectName(QStringLiteral("BandMessage"));
+    m_bandMessage->setTextFormat(Qt::PlainText);
+    m_bandMessage->setWordWrap(true);
+    m_bandMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_bandMessage->hide();
+    auto *bandLowLabel = new QLabel(QStringLiteral("&Banda da:"), this);
+    bandLowLabel->setBuddy(m_bandLow);
+    auto *bandHighLabel = new QLabel(QStringLiteral("a:"), this);
+    bandHighLabel->setBuddy(m_bandHigh);
+    auto *bandUnit = new QLabel(QStringLiteral("MHz"), this);
+
     auto *topologyLabel = new QLabel(QStringLiteral("&Rete:"), this);
     topologyLabel->setBuddy(m_topology);
     auto *variantLabel = new QLabel(QStringLiteral("&Variante:"), this);
@@ -162,8 +201,21 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     controls->addWidget(m_q);
     controls->addWidget(m_qMessage);
     controls->addStretch(1);
+    auto *bandControls = new QHBoxLayout;
+    bandControls->addWidget(bandLowLabel);
+    bandControls->addWidget(m_bandLow);
+    bandControls->addWidget(bandHighLabel);
+    bandControls->addWidget(m_bandHigh);
+    bandControls->addWidget(bandUnit);
+    bandControls->addSpacing(12);
+    bandControls->addWidget(m_bandOptimise);
+    bandControls->addWidget(m_bandProgress);
+    bandControls->addWidget(m_bandCancel);
+    bandControls->addWidget(m_bandMessage, 1);
+    bandControls->addStretch(0);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
+    layout->addLayout(bandControls);
     layout->addWidget(m_designName);
     layout->addWidget(m_table, 1);
     layout->addWidget(schematicArea);
@@ -171,7 +223,11 @@ NetworkWindow::NetworkWindow(QWidget *parent)
 
     setTabOrder(m_topology, m_variant);
     setTabOrder(m_variant, m_q);
-    setTabOrder(m_q, m_table);
+    setTabOrder(m_q, m_bandLow);
+    setTabOrder(m_bandLow, m_bandHigh);
+    setTabOrder(m_bandHigh, m_bandOptimise);
+    setTabOrder(m_bandOptimise, m_bandCancel);
+    setTabOrder(m_bandCancel, m_table);
     setTabOrder(m_table, m_schematic);
     setTabOrder(m_schematic, m_summary);
 
@@ -180,6 +236,10 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     connect(
         m_variant, &QComboBox::currentIndexChanged, this, &NetworkWindow::topologyOrVariantChosen);
     connect(m_q, &QLineEdit::textChanged, this, &NetworkWindow::qEdited);
+    connect(m_bandLow, &QLineEdit::textEdited, this, &NetworkWindow::bandEdited);
+    connect(m_bandHigh, &QLineEdit::textEdited, this, &NetworkWindow::bandEdited);
+    connect(m_bandOptimise, &QPushButton::clicked, this, &NetworkWindow::optimiseOverBand);
+    connect(m_bandCancel, &QPushButton::clicked, this, &NetworkWindow::abandonBandRun);
     connect(m_table, &QTableWidget::currentCellChanged, this,
         [this](int row, int, int, int) { rowChosen(row); });
 
@@ -244,6 +304,7 @@ void NetworkWindow::showDesign(const report::Evaluation &run)
         showUnavailable(fromStd(reason->message));
         return;
     }
+    abandonBandRun();
     m_run = run;
     m_seed = std::get<calc::BuiltCircuit>(built);
     const QString name = fromStd(report::designName(*m_seed));
@@ -255,6 +316,8 @@ void NetworkWindow::showDesign(const report::Evaluation &run)
 
 void NetworkWindow::showUnavailable(const QString &message)
 {
+    abandonBandRun();
+    m_band.clear();
     m_run.reset();
     m_seed.reset();
     m_candidates.clear();
@@ -310,6 +373,7 @@ void NetworkWindow::qEdited()
 
 void NetworkWindow::setCandidates(std::optional<double> q)
 {
+    m_band.clear();
     m_candidates.clear();
     m_figures.clear();
     for (report::Candidate &c : report::windowCandidates(*m_run, q)) {
@@ -324,10 +388,20 @@ void NetworkWindow::fillTable()
 {
     const QSignalBlocker blocker(m_table);
     m_table->setSortingEnabled(false);
+    // The band designs add their worst return loss over the band and their ratio to the limit.
+    QStringList headers;
+    for (const std::string &column : report::candidateColumns())
+        headers << fromStd(column);
+    if (!m_band.empty())
+        for (int i = 0; const std::string &column : report::bandColumns())
+            headers.insert(++i, fromStd(column));
+    m_table->setColumnCount(static_cast<int>(headers.size()));
+    m_table->setHorizontalHeaderLabels(headers);
     m_table->setRowCount(static_cast<int>(m_candidates.size()));
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
-        const std::vector<report::CandidateCell> cells
-            = report::candidateCells(m_candidates[i], m_figures[i]);
+        const std::vector<report::CandidateCell> cells = m_band.empty()
+            ? report::candidateCells(m_candidates[i], m_figures[i])
+            : report::bandCells(m_band[i]);
         for (std::size_t c = 0; c < cells.size(); ++c) {
             auto *item = new FigureItem(cells[c]);
             if (c > 0)
@@ -390,7 +464,10 @@ void NetworkWindow::choose(std::size_t index)
                 m_table->setCurrentCell(row, 0);
     }
     m_schematic->setNetwork(network);
-    m_summary->setText(fromStd(report::networkFiguresText(network, m_figures[index])));
+    std::string summary = report::networkFiguresText(network, m_figures[index]);
+    if (index < m_band.size())
+        summary += " " + report::bandMatchText(m_band[index], m_bandRange);
+    m_summary->setText(fromStd(summary));
     announce();
 }
 
@@ -414,6 +491,101 @@ void NetworkWindow::rowChosen(int row)
     if (index == m_chosen)
         return;
     choose(index);
+    if (m_onChoice)
+        m_onChoice();
+}
+
+std::optional<NetworkWindow::BandMatch> NetworkWindow::chosenBandMatch() const
+{
+    if (!m_seed || m_chosen >= m_band.size())
+        return std::nullopt;
+    return BandMatch {m_bandRange, m_band[m_chosen]};
+}
+
+void NetworkWindow::showBandMessage(const QString &message)
+{
+    m_bandMessage->setText(message);
+    m_bandMessage->setVisible(!message.isEmpty());
+    for (QLineEdit *field : {m_bandLow, m_bandHigh})
+        if (field->accessibleDescription() != message) {
+            field->setAccessibleDescription(message);
+            QAccessibleEvent changed(field, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+}
+
+void NetworkWindow::optimiseOverBand()
+{
+    if (!m_seed)
+        return;
+    calc::FrequencyBand band;
+    if (const std::optional<std::string> message
+        = report::readWindowBand(m_bandLow->text().trimmed().toStdString(),
+            m_bandHigh->text().trimmed().toStdString(), m_seed->frequencyMHz, band)) {
+        // A refused band keeps the table as it is.
+        showBandMessage(fromStd(*message));
+        return;
+    }
+    showBandMessage({});
+    const unsigned run = ++m_bandRun;
+    m_optimising = true;
+    m_bandOptimise->setEnabled(false);
+    m_bandProgress->show();
+    m_bandCancel->show();
+    auto *watcher = new QFutureWatcher<report::BandFiguresOrReason>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, band] {
+        watcher->deleteLater();
+        if (run != m_bandRun)
+            return;
+        m_bandRange = band;
+        showBandResult(run, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [circuit = *m_seed, band] { return report::bandFiguresOf(circuit, band); }));
+}
+
+void NetworkWindow::abandonBandRun()
+{
+    // The result of a run in flight is dropped when it comes.
+    ++m_bandRun;
+    m_optimising = false;
+    m_bandOptimise->setEnabled(true);
+    m_bandProgress->hide();
+    m_bandCancel->hide();
+}
+
+void NetworkWindow::bandEdited()
+{
+    abandonBandRun();
+    showBandMessage({});
+    // Band designs of another band are no longer current: the ordinary candidates come back.
+    if (m_band.empty() || !m_seed)
+        return;
+    setCandidates(readQ());
+    choose(indexOf(m_choice));
+    if (m_onChoice)
+        m_onChoice();
+}
+
+void NetworkWindow::showBandResult(unsigned run, const report::BandFiguresOrReason &result)
+{
+    if (run != m_bandRun || !m_seed)
+        return;
+    abandonBandRun();
+    if (const auto *reason = std::get_if<report::Reason>(&result)) {
+        showBandMessage(fromStd(reason->message));
+        return;
+    }
+    m_band = std::get<std::vector<report::BandFigures>>(result);
+    m_candidates.clear();
+    m_figures.clear();
+    for (const report::BandFigures &entry : m_band) {
+        m_candidates.push_back(entry.design.network);
+        m_figures.push_back(entry.figures);
+    }
+    m_chosen = 0;
+    fillTable();
+    choose(0);
     if (m_onChoice)
         m_onChoice();
 }

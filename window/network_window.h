@@ -3,6 +3,7 @@
 #include "calc/matching_network.h"
 #include "calc/network.h"
 #include "calc/network_figures.h"
+#include "report/band_report.h"
 #include "report/evaluation.h"
 
 #include <QString>
@@ -15,6 +16,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QTableWidget;
 
 namespace velunor::window {
@@ -46,6 +49,16 @@ public:
     /// The chosen network; none while there is no current design.
     std::optional<calc::Network> chosenNetwork() const;
 
+    /// The chosen band design with its band, where a band design is chosen.
+    struct BandMatch
+    {
+        calc::FrequencyBand band;
+        report::BandFigures figures;
+    };
+    std::optional<BandMatch> chosenBandMatch() const;
+    /// Whether a band optimisation is running.
+    bool optimising() const { return m_optimising; }
+
     /// Called when the user chooses another network (the topology, the variant, a row of the
     /// table or a new Q); not when a design is given.
     void setOnChoice(std::function<void()> onChoice) { m_onChoice = std::move(onChoice); }
@@ -72,6 +85,11 @@ private:
     void qEdited();
     std::optional<double> readQ();
     void announce();
+    void optimiseOverBand();
+    void bandEdited();
+    void abandonBandRun();
+    void showBandResult(unsigned run, const report::BandFiguresOrReason &result);
+    void showBandMessage(const QString &message);
 
     QComboBox *m_topology = nullptr;
     QComboBox *m_variant = nullptr;
@@ -81,6 +99,12 @@ private:
     QTableWidget *m_table = nullptr;
     NetworkSchematic *m_schematic = nullptr;
     QLabel *m_summary = nullptr;
+    QLineEdit *m_bandLow = nullptr;
+    QLineEdit *m_bandHigh = nullptr;
+    QPushButton *m_bandOptimise = nullptr;
+    QPushButton *m_bandCancel = nullptr;
+    QProgressBar *m_bandProgress = nullptr;
+    QLabel *m_bandMessage = nullptr;
 
     std::optional<report::Evaluation> m_run;
     std::optional<calc::BuiltCircuit> m_seed;
@@ -89,6 +113,14 @@ private:
     std::size_t m_chosen = 0;
     Choice m_choice;
     std::function<void()> m_onChoice;
+    /// The band designs listed, in the order of m_candidates; empty while the table lists the
+    /// ordinary candidates.
+    std::vector<report::BandFigures> m_band;
+    calc::FrequencyBand m_bandRange;
+    /// The run a band optimisation answers: every change of the design or the band moves it on,
+    /// and a result of another run is dropped.
+    unsigned m_bandRun = 0;
+    bool m_optimising = false;
 };
 
 } // namespace velunor::window

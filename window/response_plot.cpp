@@ -25,6 +25,8 @@ const QColor gridColour(222, 222, 222);
 const QColor minorGridColour(240, 240, 240);
 const QColor designColour(200, 0, 0);
 const QColor bandShade(255, 160, 40, 40);
+const QColor bandMatchShade(40, 120, 255, 36);
+const QColor limitColour(120, 0, 160);
 const QColor pointerColour(120, 120, 120);
 
 struct Level
@@ -139,12 +141,27 @@ void ResponsePlot::setCurves(
     m_curves = std::move(curves);
     m_full = full;
     m_markers = markers;
+    m_bandMatch.reset();
     m_why.clear();
     m_topDb = topOf(m_curves);
     findPeaks();
     m_view = bandView(m_full, m_markers.band10dB);
     update();
     emit viewChanged();
+}
+
+void ResponsePlot::setBandMatch(std::optional<PlotBandMatch> match)
+{
+    m_bandMatch = match;
+    update();
+}
+
+QString ResponsePlot::limitLabel() const
+{
+    if (!m_bandMatch)
+        return {};
+    return QString::fromUtf8("limite di Bode–Fano ")
+        + QString::fromStdString(report::decibelsText(m_bandMatch->limitDb));
 }
 
 void ResponsePlot::clear(const QString &why)
@@ -154,6 +171,7 @@ void ResponsePlot::clear(const QString &why)
     m_full = {};
     m_view = {};
     m_markers = {};
+    m_bandMatch.reset();
     m_why = why;
     m_topDb = 30;
     update();
@@ -608,6 +626,31 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         const double left = xDesign + 8 + w < area.right() ? xDesign + 8 : xDesign - 8 - w;
         p.setPen(m_curves.front().colour);
         p.drawText(QRectF(left, area.top() + 2, w + 1, lineHeight), Qt::AlignCenter, value);
+    }
+
+    // A band design's band, its worst point and the Bode–Fano limit of the load.
+    if (m_bandMatch) {
+        const QRectF band(QPointF(std::max(xAt(m_bandMatch->lowMHz), area.left()), area.top()),
+            QPointF(std::min(xAt(m_bandMatch->highMHz), area.right()), area.bottom()));
+        if (band.width() > 0)
+            p.fillRect(band, bandMatchShade);
+        if (std::isfinite(m_bandMatch->limitDb)) {
+            const double y = yAt(std::min(m_bandMatch->limitDb, m_topDb));
+            p.setPen(QPen(limitColour, 1.5, Qt::DashDotLine));
+            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+            const QString text = limitLabel();
+            p.drawText(
+                QRectF(area.left() + gap, y - lineHeight - 1, area.width() - 2 * gap, lineHeight),
+                Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+        const QPointF worst(
+            xAt(m_bandMatch->worstMHz), yAt(std::min(m_bandMatch->worstDb, m_topDb)));
+        if (area.adjusted(-1, -1, 1, 1).contains(worst)) {
+            p.setPen(QPen(limitColour, 2));
+            p.setBrush(Qt::white);
+            p.drawEllipse(worst, 4, 4);
+            p.setBrush(Qt::NoBrush);
+        }
     }
 
     // A legend where there is more than one curve.

@@ -31,6 +31,17 @@ struct PlotMarkers
     std::optional<calc::Band> band20dB;
 };
 
+/// A band design's match over its band: the band, shaded, its worst point, marked, and the
+/// Bode–Fano limit of the load, drawn as a level line.
+struct PlotBandMatch
+{
+    double lowMHz = 0;
+    double highMHz = 0;
+    double worstMHz = 0;
+    double worstDb = 0;
+    double limitDb = 0;
+};
+
 /// The view that fits the 10 dB band: on the log axis the band and one and a half times its
 /// width on each side, so that it fills a quarter of the plot, within the full range. The full
 /// range where an edge is unknown.
@@ -64,6 +75,12 @@ public:
     const std::vector<calc::ResponsePoint> &secondPoints() const;
     QString secondName() const;
     const std::vector<PlotCurve> &curves() const { return m_curves; }
+
+    /// Marks a band design's match over the curves until the next curves; none removes it.
+    void setBandMatch(std::optional<PlotBandMatch> match);
+    const std::optional<PlotBandMatch> &bandMatch() const { return m_bandMatch; }
+    /// The name of the limit's level line: "limite di Bode–Fano 19.34 dB"; empty without a match.
+    QString limitLabel() const;
 
     calc::SweepRange view() const { return m_view; }
     calc::SweepRange fullRange() const { return m_full; }
@@ -138,6 +155,7 @@ private:
     calc::SweepRange m_full;
     calc::SweepRange m_view;
     PlotMarkers m_markers;
+    std::optional<PlotBandMatch> m_bandMatch;
     QString m_why;
     double m_topDb = 30;
     std::optional<double> m_pointerX;

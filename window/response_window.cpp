@@ -433,6 +433,11 @@ void ResponseWindow::showNetwork(const calc::Network &network)
         {}, std::nullopt, {}, network);
 }
 
+void ResponseWindow::setBandMatch(std::optional<PlotBandMatch> match)
+{
+    m_plot->setBandMatch(match);
+}
+
 void ResponseWindow::setNote(const QString &note)
 {
     m_note->setText(note);

@@ -7,6 +7,7 @@
 #include "report/build_report.h"
 #include "report/measured_terminals.h"
 #include "report/response_summary.h"
+#include "window/response_plot.h"
 
 #include <QString>
 #include <QWidget>
@@ -51,6 +52,9 @@ public:
     /// terminals at f, the title naming the design and the network, the panel building its
     /// elements.
     void showNetwork(const calc::Network &network);
+    /// Marks a band design's band, worst point and Bode–Fano limit on the return-loss plot, until
+    /// the next design shown; none removes them.
+    void setBandMatch(std::optional<PlotBandMatch> match);
     /// Shows no curve, and the message that says why.
     void showUnavailable(const QString &message);
     /// Shows that there is no current design: the last one is gone from the window.

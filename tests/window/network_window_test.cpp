@@ -512,8 +512,8 @@ void NetworkWindowTest::keyboardAndScreenReader()
     // It takes the focus on the table, at the chosen network's row.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table()));
     // Each control has an Italian name for a screen reader.
-    for (const char *name : {"NetworkTopology", "NetworkVariant", "NetworkQ", "NetworkTable",
-             "NetworkSchematic", "NetworkSummary"}) {
+    for (const char *name : {"NetworkTopology", "NetworkVariant", "NetworkQ", "BandLow", "BandHigh",
+             "BandOptimise", "BandCancel", "NetworkTable", "NetworkSchematic", "NetworkSummary"}) {
         auto *w = part<QWidget>(name);
         QVERIFY2(w && !w->accessibleName().isEmpty(), name);
         QVERIFY(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).size() > 3);
@@ -522,13 +522,14 @@ void NetworkWindowTest::keyboardAndScreenReader()
     clickRow("Pi greco passa-basso, Q 10");
     part<QWidget>("NetworkTopology")->setFocus();
     QStringList reached;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget()->objectName();
     }
+    // Annulla is shown only while a band optimisation runs.
     QCOMPARE(reached,
-        QStringList({"NetworkVariant", "NetworkQ", "NetworkTable", "NetworkSchematic",
-            "NetworkSummary", "NetworkTopology"}));
+        QStringList({"NetworkVariant", "NetworkQ", "BandLow", "BandHigh", "BandOptimise",
+            "NetworkTable", "NetworkSchematic", "NetworkSummary", "NetworkTopology"}));
     // The arrows in the table choose, as a click does.
     clickRow("T passa-alto, Q 10");
     table()->setFocus();
