@@ -11,12 +11,26 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 
 namespace velunor::report {
 
 namespace {
+
+// A harmonic's frequency as a text: n·f rounded to twelve significant digits first, so that the
+// product's last-bit rounding (3 × 1.85 = 5.550000000000001) is not written out.
+std::string harmonicFrequencyText(double frequencyMHz)
+{
+    char buffer[32];
+    const auto written = std::to_chars(
+        buffer, buffer + sizeof buffer, frequencyMHz, std::chars_format::general, 12);
+    double rounded = frequencyMHz;
+    std::from_chars(buffer, written.ptr, rounded);
+    return frequencyText(rounded);
+}
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
@@ -245,8 +259,8 @@ std::string networkFiguresText(const calc::Network &network, const calc::Network
         + bandText("banda a 20 dB", figures.band20dB) + ". Guadagno di trasduttore";
     const char *separator = " a ";
     for (const calc::HarmonicGain &h : figures.harmonics) {
-        text += separator + std::to_string(h.n) + "f (" + frequencyText(h.n * network.frequencyMHz)
-            + "): " + gainText(h.gainDb);
+        text += separator + std::to_string(h.n) + "f ("
+            + harmonicFrequencyText(h.n * network.frequencyMHz) + "): " + gainText(h.gainDb);
         separator = ", a ";
     }
     return text + ".";
@@ -290,7 +304,7 @@ std::string transmissionText(const std::vector<calc::HarmonicMark> &marks)
     std::string text = "Guadagno di trasduttore da f/2 a 5f.";
     const char *separator = " A ";
     for (const calc::HarmonicMark &mark : marks) {
-        text += separator + harmonicName(mark.n) + " (" + frequencyText(mark.frequencyMHz)
+        text += separator + harmonicName(mark.n) + " (" + harmonicFrequencyText(mark.frequencyMHz)
             + "): " + gainText(mark.gainDb);
         separator = "; a ";
     }
