@@ -135,7 +135,8 @@ COMPONENTI; non con --batch):
                      il limite di Bode–Fano del carico
   --network RETE     con --band: l, pi, t, ladder2, ladder3 (due e tre sezioni passa
                      basso), seed (il pi del progetto, non ottimizzato) o best (tutte
-                     tranne seed, ordinate per perdita di ritorno minima; predefinita)
+                     tranne seed, ordinate per perdita di ritorno minima; predefinita);
+                     --compare con --band è best
 
   -h, --help     mostra questo aiuto ed esce
   -V, --version  mostra la versione ed esce
@@ -417,9 +418,9 @@ bool readBandRequest(Options &options, int &exitCode)
         exitCode = usageError("--band non si usa con --batch");
         return false;
     }
-    if (n.qText || n.rankText || n.highpass || n.compare || n.harmonics) {
-        exitCode = usageError("--band non si usa con --q, --highpass, --compare, --rank o "
-                              "--harmonics");
+    if (n.qText || n.rankText || n.highpass || n.harmonics || (n.compare && n.topologyText)) {
+        exitCode = usageError("--band non si usa con --q, --highpass, --rank o --harmonics, né "
+                              "--compare con --network");
         return false;
     }
     report::BandRequest request;
@@ -427,6 +428,10 @@ bool readBandRequest(Options &options, int &exitCode)
         exitCode = usageError(*message);
         return false;
     }
+    // --compare over a band lists every band design, ranked by the worst return loss: as
+    // --network best.
+    if (n.compare)
+        report::readBandNetwork("best", request.topology);
     if (n.topologyText) {
         if (const auto message = report::readBandNetwork(*n.topologyText, request.topology)) {
             exitCode = usageError(*message);

@@ -223,6 +223,10 @@ first = run("--json", "--band", "3.5:3.8", "--network", "best", "--load", DIPOLE
 second = run("--json", "--band", "3.5:3.8", "--network", "best", "--load", DIPOLE, "50", "0",
              "3.65")
 check("two runs, the same bytes", first.stdout == second.stdout and first.returncode == 0)
+# --compare over a band is the ranked list of every band design, as --network best.
+compared = run("--json", "--band", "3.5:3.8", "--compare", "--load", DIPOLE, "50", "0", "3.65")
+check("--band --compare is --network best", compared.stdout == first.stdout
+      and compared.returncode == 0)
 
 # A lossy build over the band: its worst return loss against a sweep with the parts' losses.
 # Where the parts' loss takes the build past the lossless bound, it is said so.
@@ -290,7 +294,8 @@ REFUSALS = [
     (["--band", "3.5:3.7", "--network", "ladder4", "50", "0", "10", "-500", "3.6"], 2, "ladder4"),
     (["--network", "ladder2", "50", "0", "10", "-500", "3.6"], 2, "ladder2"),
     (["--band", "3.5:3.7", "--q", "10", "50", "0", "10", "-500", "3.6"], 2, "--band"),
-    (["--band", "3.5:3.7", "--compare", "50", "0", "10", "-500", "3.6"], 2, "--band"),
+    (["--band", "3.5:3.7", "--compare", "--network", "pi", "50", "0", "10", "-500", "3.6"], 2,
+     "--band"),
     (["--batch", "--band", "3.5:3.7"], 2, "--band"),
     (["--band", "3.5:3.7", "50", "0", "-10", "-500", "3.6"], 1, ""),
 ]
