@@ -3,6 +3,7 @@
 #include "calc/adaptive_sweep.h"
 #include "calc/smith.h"
 #include "calc/transmission.h"
+#include "report/build_choice_report.h"
 #include "report/build_report.h"
 #include "report/network_choice.h"
 #include "report/number_text.h"
@@ -645,6 +646,21 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
             m_readout->setText(QStringLiteral("Non è stato possibile scrivere %1.").arg(named));
     });
     save->setObjectName(QStringLiteral("actionSave"));
+    QAction *touchstone = menu.addAction(QStringLiteral("Salva come Touchstone…"), this, [this] {
+        const QString path
+            = QFileDialog::getSaveFileName(this, QStringLiteral("Salva come Touchstone"), {},
+                QStringLiteral("Touchstone a due porte (*.s2p)"));
+        if (path.isEmpty())
+            return;
+        const QString named
+            = path.contains(QLatin1Char('.')) ? path : path + QStringLiteral(".s2p");
+        if (saveTouchstone(named))
+            window::announce(*this, QStringLiteral("Rete salvata come Touchstone."));
+        else
+            m_readout->setText(QStringLiteral("Non è stato possibile scrivere %1.").arg(named));
+    });
+    touchstone->setObjectName(QStringLiteral("actionSaveTouchstone"));
+    touchstone->setEnabled(m_shown.model.has_value());
     // On the transmission, the values of the network shown: the chosen one, or the seed's.
     if (&source != m_transmission)
         return;
@@ -716,6 +732,27 @@ QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
                 text += number(p.frequencyMHz) + sep + number(p.returnLossDb) + QLatin1Char('\n');
     }
     return text;
+}
+
+bool ResponseWindow::saveTouchstone(const QString &path) const
+{
+    const Shown &s = m_shown;
+    if (!s.model)
+        return false;
+    // The parts alone make the two-port: the real build's where there is one.
+    const calc::CircuitModel &model = s.build ? s.build->model : *s.model;
+    std::vector<double> frequencies;
+    for (const calc::ResponsePoint &p :
+        calc::adaptiveModelResponse(*s.model, s.designMHz, s.response))
+        if (std::isfinite(p.frequencyMHz) && p.frequencyMHz > 0
+            && (frequencies.empty() || p.frequencyMHz > frequencies.back()))
+            frequencies.push_back(p.frequencyMHz);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const std::string text = report::touchstoneText(model, frequencies, m_z0);
+    return file.write(text.data(), static_cast<qint64>(text.size()))
+        == static_cast<qint64>(text.size());
 }
 
 bool ResponseWindow::saveTo(QWidget &source, const QString &path) const

@@ -68,6 +68,11 @@ public:
     /// Saves the plot or the chart: a PNG or SVG picture, or the data as CSV, by the file's
     /// suffix. False where the file cannot be written.
     bool saveTo(QWidget &source, const QString &path) const;
+    /// Writes the network shown (the chosen one, or the first design; its real build with the
+    /// parts' losses where the panel asks for one) as a Touchstone 1.1 two-port against the
+    /// chart's Z0, port 1 at the generator, at the frequencies of the plot's curve. False where
+    /// there is no design or the file cannot be written.
+    bool saveTouchstone(const QString &path) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

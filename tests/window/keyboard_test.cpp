@@ -138,7 +138,8 @@ void KeyboardTest::shiftF10OpensTheMenu_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("actions");
-    const QStringList pictureMenu {"actionCopyImage", "actionCopyData", "actionSave"};
+    const QStringList pictureMenu {
+        "actionCopyImage", "actionCopyData", "actionSave", "actionSaveTouchstone"};
     QTest::newRow("plot") << "ResponsePlot" << pictureMenu;
     QTest::newRow("Smith chart") << "SmithChart" << pictureMenu;
     QTest::newRow("parts list") << "PartsTable" << QStringList({"actionCopyPartsList"});

@@ -899,7 +899,9 @@ void ResponseWindowTest::copyAndSave()
     QStringList names;
     for (QAction *a : menu.actions())
         names << a->text();
-    QCOMPARE(names, (QStringList {"Copia immagine", "Copia dati", QString::fromUtf8("Salva…")}));
+    QCOMPARE(names,
+        (QStringList {"Copia immagine", "Copia dati", QString::fromUtf8("Salva…"),
+            QString::fromUtf8("Salva come Touchstone…")}));
     menu.findChild<QAction *>("actionCopyData")->trigger();
     const QString data = QApplication::clipboard()->text();
     QVERIFY(data.startsWith("Frequenza [MHz]\tValori calcolati: perdita di ritorno [dB]\n"));
@@ -927,6 +929,37 @@ void ResponseWindowTest::copyAndSave()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readLine().startsWith("Frequenza [MHz],Valori calcolati"));
     QVERIFY(!window()->saveTo(*plot(), dir.filePath("missing/plot.csv")));
+
+    // The network as a two-port: terminated by the load (100 + j70 Ω at f, against Z0 = 50 Ω),
+    // its line at f must give the generator the return loss the curve has there.
+    QVERIFY(window()->saveTouchstone(dir.filePath("network.s2p")));
+    QVERIFY(!window()->saveTouchstone(dir.filePath("missing/network.s2p")));
+    QFile s2p(dir.filePath("network.s2p"));
+    QVERIFY(s2p.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVERIFY(s2p.readLine().startsWith("!"));
+    QCOMPARE(s2p.readLine(), QByteArray("# MHz S RI R 50\n"));
+    bool sawF = false;
+    double previous = 0;
+    while (!s2p.atEnd()) {
+        const QList<QByteArray> cells = s2p.readLine().trimmed().split(' ');
+        QCOMPARE(cells.size(), 9);
+        const double f = cells[0].toDouble();
+        QVERIFY(f > previous);
+        previous = f;
+        if (f != 1)
+            continue;
+        sawF = true;
+        using Z = std::complex<double>;
+        const auto s
+            = [&](int i) { return Z(cells[1 + 2 * i].toDouble(), cells[2 + 2 * i].toDouble()); };
+        const Z gl = (Z(100, 70) - 50.0) / (Z(100, 70) + 50.0);
+        const Z gin = s(0) + s(2) * s(1) * gl / (1.0 - s(3) * gl);
+        const Z zin = 50.0 * (1.0 + gin) / (1.0 - gin);
+        // The return loss against the generator, as the plot's data give it at f: 98.364 dB.
+        const double rl = -20 * std::log10(std::abs((zin - Z(50, -30)) / (zin + Z(50, 30))));
+        QVERIFY2(std::fabs(rl - 98.364) < 0.001, qPrintable(QString::number(rl)));
+    }
+    QVERIFY(sawF);
 }
 
 void ResponseWindowTest::keepsItsPlace()
