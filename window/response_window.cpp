@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSvgGenerator>
@@ -256,9 +257,12 @@ PlotMarkers markersOf(double designMHz, const calc::Response &response)
     return {designMHz, response.returnLossAtDesignDb, response.band10dB, response.band20dB};
 }
 
-// A range is read whole on one line: no break after its dash ("14.19865–14.20147 MHz").
+// A range is read whole on one line: no break after its dash ("14.19865–14.20147 MHz"), nor
+// between a number and its unit ("173 kHz").
 QString unbrokenRanges(QString text)
 {
+    static const QRegularExpression numberAndUnit(QStringLiteral("(\\d) (Hz|kHz|MHz|GHz|dB)\\b"));
+    text.replace(numberAndUnit, QStringLiteral("\\1\u00A0\\2"));
     return text.replace(QString::fromUtf8("–"), QString::fromUtf8("–\u2060"));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -173,6 +174,12 @@ void ResponseSizeTest::rangesStayOnOneLine()
             QVERIFY2(!shown.endsWith(dash),
                 qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(shown)));
             QVERIFY2(!shown.startsWith(dash), qPrintable(shown));
+            // Nor a number apart from its unit.
+            static const QRegularExpression unitFirst(QStringLiteral("^(Hz|kHz|MHz|GHz|dB)\\b"));
+            static const QRegularExpression numberLast(QStringLiteral("\\d$"));
+            QVERIFY2(!unitFirst.match(shown).hasMatch(), qPrintable(shown));
+            QVERIFY2(!numberLast.match(shown).hasMatch() || &line == &lines.back(),
+                qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(shown)));
         }
     }
     QVERIFY(breaks > 300); // the text does wrap over the widths tried

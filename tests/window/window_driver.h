@@ -163,11 +163,15 @@ inline QWidget *responseWindow()
     return found == tops.end() ? nullptr : *found;
 }
 
-/// The summary line under the response plot, as it reads: without the invisible joiners that
-/// keep each range on one line.
+/// The summary line under the response plot, as it reads: without the invisible joiners and
+/// no-break spaces that keep each range and each number with its unit on one line.
 inline QString summaryText()
 {
-    return responseWindow()->findChild<QLabel *>("ResponseSummary")->text().remove(QChar(0x2060));
+    return responseWindow()
+        ->findChild<QLabel *>("ResponseSummary")
+        ->text()
+        .remove(QChar(0x2060))
+        .replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 inline ResponsePlot *plot()
