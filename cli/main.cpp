@@ -580,52 +580,43 @@ std::optional<Options> parse(int argc, char **argv, int &exitCode)
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
+        // An option's value, "--name value" or "--name=value"; a usage error where none is.
+        const auto valueOf = [&](std::string_view option) -> std::optional<std::string_view> {
+            if (option.size() < argument.size())
+                return argument.substr(option.size() + 1);
+            if (i + 1 < argc)
+                return argv[++i];
+            exitCode = usageError("l'opzione " + std::string(option) + " vuole un valore");
+            return std::nullopt;
+        };
         if (std::ranges::find(networkOptionNames, name) != networkOptionNames.end()) {
-            std::string_view value;
-            if (name.size() < argument.size()) {
-                value = argument.substr(name.size() + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+            const std::optional<std::string_view> value = valueOf(name);
+            if (!value)
                 return std::nullopt;
-            }
             options.network.given = true;
-            if (const auto message = readNetworkOption(name, value, options.network)) {
+            if (const auto message = readNetworkOption(name, *value, options.network)) {
                 exitCode = usageError(*message);
                 return std::nullopt;
             }
             continue;
         }
         if (std::ranges::find(choiceOptionNames, name) != choiceOptionNames.end()) {
-            std::string_view value;
-            if (name.size() < argument.size()) {
-                value = argument.substr(name.size() + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+            const std::optional<std::string_view> value = valueOf(name);
+            if (!value)
                 return std::nullopt;
-            }
             if (const auto message
-                = readChoiceOption(name, value, options.choiceTexts, options.choice, options.z0)) {
+                = readChoiceOption(name, *value, options.choiceTexts, options.choice, options.z0)) {
                 exitCode = usageError(*message);
                 return std::nullopt;
             }
             continue;
         }
         if (std::ranges::find(buildOptionNames, name) != buildOptionNames.end()) {
-            std::string_view value;
-            if (name.size() < argument.size()) {
-                value = argument.substr(name.size() + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                exitCode = usageError("l'opzione " + std::string(name) + " vuole un valore");
+            const std::optional<std::string_view> value = valueOf(name);
+            if (!value)
                 return std::nullopt;
-            }
             if (const auto message
-                = readBuildOption(name, value, options.build, bothSeries, seriesC, seriesL)) {
+                = readBuildOption(name, *value, options.build, bothSeries, seriesC, seriesL)) {
                 exitCode = usageError(*message);
                 return std::nullopt;
             }
