@@ -27,27 +27,9 @@ const std::vector<std::string> start {"50", "30", "100", "70", "1"};
 const std::vector<std::string> whip {"50", "0", "10", "-400", "3.6"};
 const std::vector<std::string> hf {"12.5", "0", "50", "0", "14"};
 
-std::vector<std::string> with(
-    std::vector<std::string> options, const std::vector<std::string> &values)
-{
-    options.insert(options.end(), values.begin(), values.end());
-    return options;
-}
-
-const char *const tryHelp = "Prova \"velunor-calc --help\" per saperne di più.\n";
-
-struct RefusalCase
-{
-    const char *name;
-    std::vector<std::string> arguments;
-    int status;
-    const char *err; ///< the first line of standard error; a usage error adds tryHelp
-};
-
-void PrintTo(const RefusalCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using velunor::testing::RefusalCase;
+using velunor::testing::tryHelp;
+using velunor::testing::with;
 
 const RefusalCase refusalCases[] = {
     {"unknown_goal", with({"--series", "E24", "--optimise", "best"}, start), 2,

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,5 +82,26 @@ inline Outcome run(const std::vector<std::string> &arguments, const std::string 
     static int count = 0;
     return runFrom(arguments, scratchFile("in_" + std::to_string(count++), input));
 }
+
+/// The options followed by the values, as a command line.
+inline std::vector<std::string> with(
+    std::vector<std::string> options, const std::vector<std::string> &values)
+{
+    options.insert(options.end(), values.begin(), values.end());
+    return options;
+}
+
+/// The line a usage error ends with.
+inline constexpr const char *tryHelp = "Prova \"velunor-calc --help\" per saperne di più.\n";
+
+/// A command line that is refused, with its exit status and message.
+struct RefusalCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    int status;
+    const char *err; ///< the first line of standard error; a usage error adds tryHelp
+    friend void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+};
 
 } // namespace velunor::testing
