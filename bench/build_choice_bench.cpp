@@ -4,24 +4,15 @@
 
 #include "calc/build_choice.h"
 
+#include "bench/start_example.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace velunor;
 
 namespace {
 
-calc::BuiltCircuit startExample()
-{
-    calc::BuiltCircuit c;
-    c.Zs = {50, 30};
-    c.ZL = {100, 70};
-    c.frequencyMHz = 1;
-    c.generatorCanceller = {calc::ElementKind::Capacitor, 5305.2};
-    c.loadCanceller = {calc::ElementKind::Capacitor, 2273.6};
-    c.capacitancePF = 2250.8;
-    c.inductanceUH = 11.254;
-    return c;
-}
+using bench::startExample;
 
 calc::BuildOptions e24(double tolerance)
 {

@@ -4,6 +4,8 @@
 
 #include "calc/real_build.h"
 
+#include "bench/start_example.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,19 +17,7 @@ using namespace velunor;
 
 namespace {
 
-// The start example 50 + j30 → 100 + j70 at 1 MHz as shown: five parts.
-calc::BuiltCircuit startExample()
-{
-    calc::BuiltCircuit c;
-    c.Zs = {50, 30};
-    c.ZL = {100, 70};
-    c.frequencyMHz = 1;
-    c.generatorCanceller = {calc::ElementKind::Capacitor, 5305.2};
-    c.loadCanceller = {calc::ElementKind::Capacitor, 2273.6};
-    c.capacitancePF = 2250.8;
-    c.inductanceUH = 11.254;
-    return c;
-}
+using bench::startExample;
 
 void drawBuilds(benchmark::State &state)
 {
