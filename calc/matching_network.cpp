@@ -96,7 +96,7 @@ Bounded sum(const Bounded &a, const Bounded &b)
 // reciprocal just formed: 1/size² ≤ 2/|z|² = 2·|1/z|², and, with E < size/2,
 // 1/(1 − E/size) ≤ 1 + 2·E/size ≤ 1 + 4·E·(the larger part of 1/z). The factor 1 + 2^-47 covers
 // the roundings of 1/z's parts and of these few products.
-Bounded reciprocal(const Bounded &a)
+inline Bounded reciprocal(const Bounded &a)
 {
     const Complex r = ComplexReciprocal(a.z);
     const double size = std::max(std::fabs(a.z.re), std::fabs(a.z.im));
@@ -112,27 +112,42 @@ Bounded reciprocal(const Bounded &a)
     return {r, carried + 4 * rounding(r.re), carried + 4 * rounding(r.im)};
 }
 
-// ParallelImpedance with the bound carried along, the second impedance given as its admittance
-// (the shunt's, formed once for the four steps that use it: the same bits every time).
-Bounded parallel(const Bounded &a, const Bounded &admittanceOfB)
-{
-    return reciprocal(sum(reciprocal(a), admittanceOfB));
-}
-
 // Walks the ladder from one end of the circuit to the other: the far cancelling element in
 // series with the far impedance, shunt C, series L, shunt C, then the near cancelling element.
 // A sum or reciprocal beyond the range of a double on the way reaches the result as a
 // non-finite part (ParallelImpedance gives NaN for it), so checking the result covers the ladder.
 // The bound rides along; the values are formed exactly as ParallelImpedance forms them.
-// The shunt's admittance is formed once by the caller for both ladders: the same bits each time.
-Bounded ladder(Complex farEnd, const SeriesElement &farElement, const SeriesElement &nearElement,
-    const Design &d, const Bounded &shuntAdmittance)
+// Each shunt is ParallelImpedance with the bound carried along, the shunt given as its
+// admittance, formed once by the caller for the four steps that use it: the same bits each time.
+// Both ladders, Zi's from the load and Zo's from the generator, are walked a step of each in
+// turn: the steps of one wait on one another, and those of the other fill the waits.
+struct Ladders
 {
-    Bounded z = plusReactance({farEnd}, farElement.reactance);
-    z = parallel(z, shuntAdmittance);
-    z = plusReactance(z, d.XL);
-    z = parallel(z, shuntAdmittance);
-    return plusReactance(z, nearElement.reactance);
+    Bounded zi;
+    Bounded zo;
+};
+
+Ladders ladders(const Inputs &in, const Design &d, const Bounded &shuntAdmittance)
+{
+    const SeriesElement &load = d.loadSide;
+    const SeriesElement &generator = d.generatorSide;
+    Bounded zi = plusReactance({{in.reZL, in.imZL}}, load.reactance);
+    Bounded zo = plusReactance({{in.reZs, in.imZs}}, generator.reactance);
+    Bounded yi = reciprocal(zi);
+    Bounded yo = reciprocal(zo);
+    yi = sum(yi, shuntAdmittance);
+    yo = sum(yo, shuntAdmittance);
+    zi = reciprocal(yi);
+    zo = reciprocal(yo);
+    zi = plusReactance(zi, d.XL);
+    zo = plusReactance(zo, d.XL);
+    yi = reciprocal(zi);
+    yo = reciprocal(zo);
+    yi = sum(yi, shuntAdmittance);
+    yo = sum(yo, shuntAdmittance);
+    zi = reciprocal(yi);
+    zo = reciprocal(yo);
+    return {plusReactance(zi, generator.reactance), plusReactance(zo, load.reactance)};
 }
 
 // The larger error of a bounded impedance's two parts over its size (at least its larger part).
@@ -256,10 +271,7 @@ DesignOutcome designMatchingNetwork(const Inputs &in)
     d.equalResistances = in.reZs == in.reZL;
     if (!d.equalResistances) {
         const Bounded shuntAdmittance = reciprocal(Bounded {{0, d.XC}});
-        const Bounded zi
-            = ladder({in.reZL, in.imZL}, d.loadSide, d.generatorSide, d, shuntAdmittance);
-        const Bounded zo
-            = ladder({in.reZs, in.imZs}, d.generatorSide, d.loadSide, d, shuntAdmittance);
+        const auto [zi, zo] = ladders(in, d, shuntAdmittance);
         MatchCheck m {zi.z, zo.z, std::max(relativeError(zi), relativeError(zo))};
         if (!m.reliable() && std::isfinite(m.Zi.re) && std::isfinite(m.Zi.im)
             && std::isfinite(m.Zo.re) && std::isfinite(m.Zo.im)) {
