@@ -39,26 +39,31 @@ FiveDigits exactFiveDigits(double magnitude)
     return result;
 }
 
-// 10^0 … 10^308, each the double nearest to it, read from their decimal texts.
-std::array<double, 309> readPowersOfTen()
+// 10^-308 … 10^308, each the double nearest to it, read from their decimal texts; 10^k at
+// [k + 308].
+constexpr int largestPower = 308;
+
+std::array<double, 2 * largestPower + 1> readPowersOfTen()
 {
-    std::array<double, 309> p {};
-    for (std::size_t k = 0; k < p.size(); ++k) {
+    std::array<double, 2 * largestPower + 1> p {};
+    for (int k = -largestPower; k <= largestPower; ++k) {
         const std::string text = "1e" + std::to_string(k);
-        std::from_chars(text.data(), text.data() + text.size(), p.at(k));
+        std::from_chars(
+            text.data(), text.data() + text.size(), p.at(std::size_t(k + largestPower)));
     }
     return p;
 }
 
 // Read on first use, not at start-up: the window starts without needing them.
-const std::array<double, 309> &powersOfTen()
+const std::array<double, 2 * largestPower + 1> &powersOfTen()
 {
-    static const std::array<double, 309> powers = readPowersOfTen();
+    static const std::array<double, 2 *largestPower + 1> powers = readPowersOfTen();
     return powers;
 }
 
 // magnitude × 10^(4 − exponent): for the right exponent, the value with five digits before the
-// point, within a few units in the last place.
+// point, within a few units in the last place: one product by the nearest double to the power,
+// two where the power lies past the table.
 double scaledToFiveDigits(double magnitude, int exponent)
 {
     int power = 4 - exponent; // from −304 to 312 for a normal value
@@ -67,8 +72,7 @@ double scaledToFiveDigits(double magnitude, int exponent)
         scaled *= 1e20;
         power -= 20;
     }
-    return power >= 0 ? scaled * powersOfTen()[static_cast<std::size_t>(power)]
-                      : scaled / powersOfTen()[static_cast<std::size_t>(-power)];
+    return scaled * powersOfTen()[static_cast<std::size_t>(power + largestPower)];
 }
 
 FiveDigits fiveDigits(double magnitude)
@@ -88,11 +92,12 @@ FiveDigits fiveDigits(double magnitude)
     auto exponent = static_cast<int>(estimate);
     if (estimate < exponent)
         --exponent; // rounded towards zero, wanted towards −infinity
-    double scaled = scaledToFiveDigits(magnitude, exponent);
-    if (scaled >= 100000) {
-        ++exponent;
-        scaled = scaledToFiveDigits(magnitude, exponent);
-    }
+    // Both candidates are scaled at once, and the right one taken without a branch to guess.
+    const double scaledAtEstimate = scaledToFiveDigits(magnitude, exponent);
+    const double scaledAbove = scaledToFiveDigits(magnitude, exponent + 1);
+    const bool above = scaledAtEstimate >= 100000;
+    const double scaled = above ? scaledAbove : scaledAtEstimate;
+    exponent += above ? 1 : 0;
     const int whole = static_cast<int>(scaled); // scaled is positive: this is its floor
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < 1e-6)

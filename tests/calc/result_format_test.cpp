@@ -108,6 +108,27 @@ TEST(FormatResult, AgreesWithToCharsOnRandomValues)
     }
 }
 
+// Halfway between two shown values and at the edges of a decade, over the whole exponent range,
+// with the doubles on either side: where the scaling to five digits is closest to going wrong.
+TEST(FormatResult, AgreesWithToCharsAtHalfwaysAndDecadeEdges)
+{
+    for (int exponent = -320; exponent <= 308; ++exponent) {
+        for (const char *mantissa : {"1", "1.00005", "1.00015", "9.99995", "9.9999", "9.99994999",
+                 "1.23455", "5.00005", "3.14159", "9.99999999"}) {
+            const std::string text = std::string(mantissa) + "e" + std::to_string(exponent);
+            double value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            for (const double v : {value, std::nextafter(value, 0.0),
+                     std::nextafter(value, std::numeric_limits<double>::infinity())}) {
+                if (v == 0 || !std::isfinite(v))
+                    continue;
+                ASSERT_EQ(FormatResult(v, "."), notationFromToChars(v)) << text;
+                ASSERT_EQ(FormatResult(-v, "."), notationFromToChars(-v)) << text;
+            }
+        }
+    }
+}
+
 struct ReadCase
 {
     const char *text; // cppcheck-suppress unusedStructMember
