@@ -7,6 +7,7 @@
 #include "report/number_text.h"
 
 #include "calc/adaptive_sweep.h"
+#include "calc/result_format.h"
 #include "calc/smith.h"
 
 #include <nlohmann/json.hpp>
@@ -316,18 +317,40 @@ bool appendBatchRow(std::string &out, std::string_view line)
         *p++ = '\t';
         put(text);
     };
+    // A shown text is at most maxResultLength characters, and its std::string's buffer holds
+    // capacity() + 1 bytes: where that is 16 or more, 16 bytes are copied whole, with no call
+    // for the copy, and the cursor moves on by the text's length.
+    static_assert(calc::maxResultLength < shownTextLength);
+    const auto shownCell = [&p](const std::string &text) {
+        *p++ = '\t';
+        if (text.size() <= shownTextLength && text.capacity() + 1 >= shownTextLength) {
+            std::memcpy(p, text.data(), shownTextLength);
+        } else {
+            std::memcpy(p, text.data(), text.size());
+        }
+        p += text.size();
+    };
+    const auto kindCell = [&p](calc::ElementKind kind) {
+        if (kind == calc::ElementKind::Capacitor) {
+            std::memcpy(p, "\tcapacitor", 10);
+            p += 10;
+        } else {
+            std::memcpy(p, "\tinductor", 9);
+            p += 9;
+        }
+    };
     const calc::Design &d = e.design;
-    cell(e.C);
-    cell(e.L);
-    cell(kindName(d.generatorSide.kind));
-    cell(e.generatorSideText);
-    cell(kindName(d.loadSide.kind));
-    cell(e.loadSideText);
+    shownCell(e.C);
+    shownCell(e.L);
+    kindCell(d.generatorSide.kind);
+    shownCell(e.generatorSideText);
+    kindCell(d.loadSide.kind);
+    shownCell(e.loadSideText);
     if (e.Zi && e.Zo) {
-        cell(e.Zi->re);
-        cell(e.Zi->im);
-        cell(e.Zo->re);
-        cell(e.Zo->im);
+        shownCell(e.Zi->re);
+        shownCell(e.Zi->im);
+        shownCell(e.Zo->re);
+        shownCell(e.Zo->im);
     } else {
         put("\t\t\t\t");
     }
