@@ -141,13 +141,7 @@ class NetworkWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings kept(QStringLiteral("Velunor"), QStringLiteral("Velunor"));
-        kept.remove(QStringLiteral("ResponseWindow"));
-        kept.remove(QStringLiteral("NetworkWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
     void init() { m_window = openWindow(); }
     void cleanup()
     {
