@@ -121,10 +121,11 @@ inline Bounded reciprocal(const Bounded &a)
 // admittance, formed once by the caller for the four steps that use it: the same bits each time.
 // Both ladders, Zi's from the load and Zo's from the generator, are walked a step of each in
 // turn: the steps of one wait on one another, and those of the other fill the waits.
+// (cppcheck does not see the members read through a structured binding.)
 struct Ladders
 {
-    Bounded zi;
-    Bounded zo;
+    Bounded zi; // cppcheck-suppress unusedStructMember
+    Bounded zo; // cppcheck-suppress unusedStructMember
 };
 
 Ladders ladders(const Inputs &in, const Design &d, const Bounded &shuntAdmittance)

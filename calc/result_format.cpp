@@ -46,10 +46,9 @@ constexpr int largestPower = 308;
 std::array<double, 2 * largestPower + 1> readPowersOfTen()
 {
     std::array<double, 2 * largestPower + 1> p {};
-    for (int k = -largestPower; k <= largestPower; ++k) {
-        const std::string text = "1e" + std::to_string(k);
-        std::from_chars(
-            text.data(), text.data() + text.size(), p.at(std::size_t(k + largestPower)));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const std::string text = "1e" + std::to_string(static_cast<int>(i) - largestPower);
+        std::from_chars(text.data(), text.data() + text.size(), p.at(i));
     }
     return p;
 }
@@ -72,7 +71,8 @@ double scaledToFiveDigits(double magnitude, int exponent)
         scaled *= 1e20;
         power -= 20;
     }
-    return scaled * powersOfTen()[static_cast<std::size_t>(power + largestPower)];
+    const int index = power + largestPower;
+    return scaled * powersOfTen()[static_cast<std::size_t>(index)];
 }
 
 FiveDigits fiveDigits(double magnitude)

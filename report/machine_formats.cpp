@@ -323,21 +323,19 @@ bool appendBatchRow(std::string &out, std::string_view line)
     static_assert(calc::maxResultLength < shownTextLength);
     const auto shownCell = [&p](const std::string &text) {
         *p++ = '\t';
-        if (text.size() <= shownTextLength && text.capacity() + 1 >= shownTextLength) {
-            std::memcpy(p, text.data(), shownTextLength);
-        } else {
-            std::memcpy(p, text.data(), text.size());
-        }
+        if (text.size() <= shownTextLength && text.capacity() + 1 >= shownTextLength)
+            std::copy_n(text.data(), shownTextLength, p);
+        else
+            std::copy_n(text.data(), text.size(), p);
         p += text.size();
     };
     const auto kindCell = [&p](calc::ElementKind kind) {
-        if (kind == calc::ElementKind::Capacitor) {
-            std::memcpy(p, "\tcapacitor", 10);
-            p += 10;
-        } else {
-            std::memcpy(p, "\tinductor", 9);
-            p += 9;
-        }
+        constexpr std::string_view capacitor = "\tcapacitor";
+        constexpr std::string_view inductor = "\tinductor";
+        if (kind == calc::ElementKind::Capacitor)
+            p = std::copy_n(capacitor.data(), capacitor.size(), p);
+        else
+            p = std::copy_n(inductor.data(), inductor.size(), p);
     };
     const calc::Design &d = e.design;
     shownCell(e.C);
