@@ -88,10 +88,9 @@ FiveDigits fiveDigits(double magnitude)
     // The binary exponent straight from the bits: the value is normal here.
     const int binaryExponent
         = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
-    const double estimate = binaryExponent * 0.30102999566398120;
-    auto exponent = static_cast<int>(estimate);
-    if (estimate < exponent)
-        --exponent; // rounded towards zero, wanted towards −infinity
+    // floor(binaryExponent · log10 2) in integers, exact over the exponents of a double: 78913
+    // is log10 2 in 18 bits, and the shift rounds towards −infinity.
+    int exponent = (binaryExponent * 78913) >> 18;
     // Both candidates are scaled at once, and the right one taken without a branch to guess.
     const double scaledAtEstimate = scaledToFiveDigits(magnitude, exponent);
     const double scaledAbove = scaledToFiveDigits(magnitude, exponent + 1);

@@ -52,8 +52,9 @@ Decimal shortestDecimal(double value, int binaryExponent)
 
     // k makes the scaled value about 10^18, so that the interval is some 80 units wide: floor of
     // log10 of the value is the estimate or one more.
-    const int estimate
-        = static_cast<int>(binaryExponent * 0.30102999566398120) - (binaryExponent < 0 ? 1 : 0);
+    // floor(binaryExponent · log10 2) in integers, exact over this range: 78913 is log10 2 in
+    // 18 bits, and the shift rounds towards −infinity.
+    const int estimate = (binaryExponent * 78913) >> 18;
     int k = 18 - estimate;
     // x × 10^k / 2^shift, and whether it is a whole number. 10^k is split as 10^(k - 19) ×
     // 10^19 beyond 64 bits: x × 100 still fits in them. The shift is below 64, so the bits it
