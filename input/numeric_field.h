@@ -31,11 +31,12 @@ inline FieldCheck CheckNumericField(std::string_view text)
 {
     if (text.empty())
         return FieldCheck::Empty;
-    // One look-up a byte, every byte looked at: no early end to predict on the usual field.
-    bool all = true;
+    // One look-up a byte, every byte looked at and the answers combined by bits: no branch on
+    // each byte to predict.
+    unsigned all = 1;
     for (const char c : text)
-        all = all && detail::permittedBytes[static_cast<unsigned char>(c)];
-    return all ? FieldCheck::Accepted : FieldCheck::Malformed;
+        all &= detail::permittedBytes[static_cast<unsigned char>(c)] ? 1U : 0U;
+    return all != 0 ? FieldCheck::Accepted : FieldCheck::Malformed;
 }
 
 } // namespace velunor::input
