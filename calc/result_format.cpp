@@ -97,11 +97,15 @@ FiveDigits fiveDigits(double magnitude)
     const bool above = scaledAtEstimate >= 100000;
     const double scaled = above ? scaledAbove : scaledAtEstimate;
     exponent += above ? 1 : 0;
-    const int whole = static_cast<int>(scaled); // scaled is positive: this is its floor
-    const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) < 1e-6)
+    // The whole number nearest to scaled, and how far scaled lies from it, without a
+    // conversion to an integer and back: adding 2^52 and taking it away again rounds a positive
+    // double below 2^52 to a whole number, exactly. Both steps and the distance below are exact,
+    // so a point within 1e-6 of halfway is found as from the floor and the fraction.
+    const double nearest = (scaled + 0x1p52) - 0x1p52;
+    const double offset = scaled - nearest;
+    if (0.5 - std::fabs(offset) < 1e-6)
         return exactFiveDigits(magnitude);
-    int digits = whole + (fraction > 0.5 ? 1 : 0);
+    int digits = static_cast<int>(nearest);
     if (digits == 100000) { // 9.99996 rounds to 10.000: the carry moves into the exponent
         digits = 10000;
         ++exponent;
