@@ -36,6 +36,7 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,7 +88,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     installAccessibleRoles();
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(baseTitle);
-    setWindowIcon(eyeIcon());
+    // The icon is given after the first paint (see paintEvent): on X handing its pictures to the
+    // desktop takes longer than drawing the window.
 
     m_bandView = new QPushButton(QStringLiteral("Vista sulla banda"), this);
     m_bandView->setObjectName(QStringLiteral("ResponseBandView"));
@@ -259,10 +261,34 @@ PlotMarkers markersOf(double designMHz, const calc::Response &response)
 
 // A range is read whole on one line: no break after its dash ("14.19865–14.20147 MHz"), nor
 // between a number and its unit ("173 kHz").
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A character that continues a word: a unit followed by one is part of a longer word.
+bool continuesWord(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
+}
+
 QString unbrokenRanges(QString text)
 {
-    static const QRegularExpression numberAndUnit(QStringLiteral("(\\d) (Hz|kHz|MHz|GHz|dB)\\b"));
-    text.replace(numberAndUnit, QStringLiteral("\\1\u00A0\\2"));
+    // The space between a digit and a unit that ends there becomes a no-break space.
+    static const std::array units {QStringLiteral("Hz"), QStringLiteral("kHz"),
+        QStringLiteral("MHz"), QStringLiteral("GHz"), QStringLiteral("dB")};
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char(' ') || !isAsciiDigit(text[i - 1]))
+            continue;
+        const QStringView rest = QStringView(text).sliced(i + 1);
+        for (const QString &unit : units)
+            if (rest.startsWith(unit)
+                && (rest.size() == unit.size() || !continuesWord(rest[unit.size()]))) {
+                text[i] = QChar(0x00A0);
+                break;
+            }
+    }
     return text.replace(QString::fromUtf8("–"), QString::fromUtf8("–\u2060"));
 }
 
@@ -793,10 +819,14 @@ void ResponseWindow::keepTextsWhole()
     // Each runs the window's width inside its margins, laid out or not yet.
     const QMargins margins = layout()->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right();
-    const auto extraOf = [&](const QLabel *text) {
+    const auto extraOf = [&](QLabel *text) {
         if (!text->isVisibleTo(this) || textWidth <= 0)
             return 0;
-        return std::max(0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+        // The layout keeps the heights it has worked out for the last widths: a wrapped text is
+        // laid out once for a width, not again here.
+        const QLayoutItem *item = layout()->itemAt(layout()->indexOf(text));
+        const int height = item ? item->heightForWidth(textWidth) : text->heightForWidth(textWidth);
+        return std::max(0, height - text->minimumSizeHint().height());
     };
     const int extra = extraOf(m_summary) + extraOf(m_note);
     const int needed = layout()->minimumSize().height() + extra;
@@ -818,6 +848,16 @@ void ResponseWindow::showEvent(QShowEvent *event)
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ResponseWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_iconGiven)
+        return;
+    m_iconGiven = true;
+    // Once the first picture of the window is out.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(eyeIcon()); });
 }
 
 void ResponseWindow::hideEvent(QHideEvent *event)

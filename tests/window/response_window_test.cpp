@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -102,6 +104,7 @@ private slots:
     void notMadeAtStart();
     void opensOnTheShortcut();
     void opensFromTheMenu();
+    void carriesTheEye();
     void summaryNamesTheBands_data();
     void summaryNamesTheBands();
     void refusesAsCalcolaDoes_data();
@@ -176,6 +179,27 @@ void ResponseWindowTest::opensFromTheMenu()
     QVERIFY(messagesDuring([&] { action->trigger(); }).isEmpty());
     QVERIFY(responseWindow() && responseWindow()->isVisible());
     QCOMPARE(summaryText(), startSummary);
+}
+
+void ResponseWindowTest::carriesTheEye()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCtrlR(w).isEmpty());
+    QWidget *response = responseWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(response));
+    // Given once the window is drawn: the program's eye, as on Form1.
+    QTRY_VERIFY(!response->windowIcon().isNull());
+    const QList<QSize> sizes = response->windowIcon().availableSizes();
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(256, 256)})
+        QVERIFY(sizes.contains(size));
+    const QImage eye = response->windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(eye.size(), QSize(32, 32));
+    QCOMPARE(eye.pixelColor(0, 0).alpha(), 0);
+    // The iris dark blue, right of the pupil.
+    const QColor iris = eye.pixelColor(21, 16);
+    QVERIFY(iris.blue() > 100 && iris.red() < 40 && iris.green() < 40);
+    QCOMPARE(eye, w.windowIcon().pixmap(32, 32).toImage());
+    QCOMPARE(response->windowHandle()->icon().availableSizes(), sizes);
 }
 
 void ResponseWindowTest::summaryNamesTheBands_data()
