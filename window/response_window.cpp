@@ -432,7 +432,9 @@ void ResponseWindow::present(bool newDesign)
     setDesignShown(true);
     if (newDesign) {
         m_plot->setCurves(std::move(curves), s.response.range, markersOf(s.designMHz, s.response));
-        m_transmission->setCurve(calc::transmissionCurve(*s.model, s.designMHz),
+        // The curve of a tab not in sight is worked out when first shown or asked for.
+        m_transmission->setCurve(
+            [model = *s.model, f = s.designMHz] { return calc::transmissionCurve(model, f); },
             calc::transmissionRange(*s.model, s.designMHz),
             calc::harmonicMarks(*s.model, s.designMHz));
     } else {
@@ -440,9 +442,10 @@ void ResponseWindow::present(bool newDesign)
     }
     if (s.build)
         m_transmission->setSecondCurve(
-            calc::transmissionCurve(s.build->model, s.designMHz), realCurveName);
+            [model = s.build->model, f = s.designMHz] { return calc::transmissionCurve(model, f); },
+            realCurveName);
     else
-        m_transmission->setSecondCurve({}, {});
+        m_transmission->setSecondCurve(std::vector<calc::GainPoint> {}, {});
     // A new design's view comes from the plot and draws the chart; a new build leaves the
     // view, and the chart draws its path.
     if (!newDesign)
