@@ -217,6 +217,19 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     previous->setShortcutContext(Qt::WindowShortcut);
     connect(previous, &QAction::triggered, this, [this] { switchTab(-1); });
     addAction(previous);
+    // Ctrl+Shift+N: the deck of the network shown, as the transmission's menu copies it; with
+    // the seed's network shown, the seed's deck, as in the main window.
+    auto *netlist = new QAction(QStringLiteral("Copia la netlist SPICE"), this);
+    netlist->setObjectName(QStringLiteral("actionCopyShownNetlist"));
+    netlist->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    netlist->setShortcutContext(Qt::WindowShortcut);
+    connect(netlist, &QAction::triggered, this, [this] {
+        if (copyNetworkNetlist())
+            window::announce(*this, QStringLiteral("Netlist SPICE copiata negli appunti."));
+        else if (m_seedNetlist)
+            m_seedNetlist->trigger();
+    });
+    addAction(netlist);
     addMenuKey(*this);
     addAnnouncer(*this);
 
@@ -709,23 +722,32 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
     values->setEnabled(m_shown.model && (m_shown.network || m_shown.circuit));
     // Its deck, of the real build where the panel asks for one; the seed's deck is the main
     // window's "Copia la netlist SPICE".
-    QAction *deck
-        = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this, [this] {
-              if (!m_shown.network)
-                  return;
-              const std::optional<calc::BuildOptions> options = m_parts->options();
-              std::optional<calc::RealBuild> build;
-              if (options && !options->ideal())
-                  build = calc::realBuild(*m_shown.network, *options);
-              const report::TextOrReason result
-                  = report::networkNetlistText(*m_shown.network, build ? &*build : nullptr);
-              if (const auto *text = std::get_if<std::string>(&result))
-                  QApplication::clipboard()->setText(fromStd(*text));
-              else
-                  m_readout->setText(fromStd(std::get<report::Reason>(result).message));
-          });
+    QAction *deck = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this,
+        [this] { copyNetworkNetlist(); });
     deck->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
     deck->setEnabled(m_shown.model && m_shown.network);
+}
+
+bool ResponseWindow::copyNetworkNetlist()
+{
+    if (!m_shown.model || !m_shown.network)
+        return false;
+    const std::optional<calc::BuildOptions> options = m_parts->options();
+    std::optional<calc::RealBuild> build;
+    if (options && !options->ideal())
+        build = calc::realBuild(*m_shown.network, *options);
+    const report::TextOrReason result
+        = report::networkNetlistText(*m_shown.network, build ? &*build : nullptr);
+    if (const auto *text = std::get_if<std::string>(&result))
+        QApplication::clipboard()->setText(fromStd(*text));
+    else
+        m_readout->setText(fromStd(std::get<report::Reason>(result).message));
+    return true;
+}
+
+void ResponseWindow::setSeedNetlist(QAction *seed)
+{
+    m_seedNetlist = seed;
 }
 
 QString ResponseWindow::dataText(const QWidget &source, QChar separator) const

@@ -9,6 +9,8 @@
 #include "report/response_summary.h"
 #include "window/response_plot.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +75,9 @@ public:
     /// chart's Z0, port 1 at the generator, at the frequencies of the plot's curve. False where
     /// there is no design or the file cannot be written.
     bool saveTouchstone(const QString &path) const;
+    /// The action that copies the seed's deck, which Ctrl+Shift+N here takes while the seed's
+    /// network is shown; the window shares the other actions of the main window as they are.
+    void setSeedNetlist(QAction *seed);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -130,6 +135,9 @@ private:
     /// The next tab, or the one before for a step of −1, round.
     void switchTab(int step);
     void saveGeometrySetting() const;
+    /// Copies the deck of the chosen network shown, of its real build where the panel asks for
+    /// one; false, copying nothing, where the window shows no chosen network.
+    bool copyNetworkNetlist();
     void keepTextsWhole();
 
     ResponsePlot *m_plot = nullptr;
@@ -144,6 +152,7 @@ private:
     QLineEdit *m_z0Field = nullptr;
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;
+    QPointer<QAction> m_seedNetlist;
 
     Shown m_shown;
     QString m_summaryText; ///< the summary as it reads, without the marks that keep ranges whole
