@@ -119,7 +119,6 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_figures->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_figures->verticalHeader()->hide();
-    m_figures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_figures->horizontalHeader()->setStretchLastSection(true);
     m_figures->setTabKeyNavigation(false);
 
@@ -130,6 +129,14 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_tabs->addTab(m_figures, QStringLiteral("Tabella delle cifre"));
     m_transmission = new TransmissionPlot(this);
     m_tabs->addTab(m_transmission, QStringLiteral("Trasmissione"));
+    // The names' column of the table takes their width once the table is first in sight: in a tab
+    // not shown, nothing of it is laid out.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        QHeaderView *header = m_figures->horizontalHeader();
+        if (m_tabs->currentWidget() == m_figures
+            && header->sectionResizeMode(0) != QHeaderView::ResizeToContents)
+            header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    });
 
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("ResponseReadout"));

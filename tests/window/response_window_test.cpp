@@ -118,6 +118,7 @@ private slots:
     void programShortcutsWorkFromIt();
     void describesItsFigures();
     void tableOfFigures();
+    void tableShowsEachNameWhole();
     void frequenciesInTheUnitTheirSizeAsks_data();
     void frequenciesInTheUnitTheirSizeAsks();
     void narrowBandFillsAQuarter_data();
@@ -574,6 +575,29 @@ void ResponseWindowTest::tableOfFigures()
     QCOMPARE(table->item(10, 1)->text(), "1.15 MHz");
     QCOMPARE(table->item(11, 0)->text(), "Q caricato (f / larghezza a 3 dB)");
     QCOMPARE(table->item(11, 1)->text(), "0.869");
+}
+
+void ResponseWindowTest::tableShowsEachNameWhole()
+{
+    openOn(*m_window, startExample);
+    auto *tabs = responseWindow()->findChild<QTabWidget *>("ResponseTabs");
+    auto *table = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QCOMPARE(tabs->currentWidget(), table);
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QApplication::processEvents();
+    // The names' column as wide as the longest name and the cell's margins, the values' column
+    // the rest of the table.
+    const QFontMetrics metrics(table->font());
+    int longest = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(table->item(row, 0)->text()));
+    QCOMPARE(table->rowCount(), 12);
+    const int names = table->columnWidth(0);
+    QVERIFY2(names >= longest && names <= longest + 20,
+        qPrintable(QStringLiteral("%1 px for %2 px of text").arg(names).arg(longest)));
+    QCOMPARE(names + table->columnWidth(1), table->viewport()->width());
 }
 
 void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks_data()
