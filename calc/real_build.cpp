@@ -1,5 +1,7 @@
 #include "calc/real_build.h"
 
+#include "calc/ladder_steps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -79,27 +81,34 @@ void placeValues(CircuitModel &model, const RealBuild &build, std::span<const do
 }
 
 BuildEvaluator::BuildEvaluator(const CircuitModel &model, const RealBuild &build)
-    : m_model(model)
-    , m_build(build)
+    : m_frequencyMHz(build.frequencyMHz)
     , m_terminals {model.source(build.frequencyMHz), model.load(build.frequencyMHz)}
     , m_impedances(model.parts.size())
 {
     // A place that none of the build's parts takes keeps the model's part.
-    for (std::size_t p = 0; p < model.parts.size(); ++p)
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+        m_positions.push_back(model.parts[p].position);
         if (model.parts[p].impedance)
             m_impedances[p] = model.parts[p].impedance(build.frequencyMHz);
+    }
     for (const RealPart &part : build.parts)
-        m_quality.push_back(qualityOf(build, part.kind));
+        m_parts.push_back({part.kind, part.place, qualityOf(build, part.kind)});
 }
 
 double BuildEvaluator::returnLoss(std::span<const double> values)
 {
-    const double f = m_build.frequencyMHz;
-    for (std::size_t i = 0; i < m_build.parts.size(); ++i) {
-        const RealPart &part = m_build.parts[i];
-        m_impedances[part.place] = partImpedance(part.kind, values[i], m_quality[i], f);
+    // The steps of returnLossWithParts, inline.
+    const double f = m_frequencyMHz;
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        const Part &part = m_parts[i];
+        Complex &impedance = m_impedances[part.place];
+        if (!ladder::plainPartImpedance(part.kind, values[i], part.quality, f, impedance))
+            impedance = partImpedance(part.kind, values[i], part.quality, f);
     }
-    return returnLossWithParts(m_model, m_terminals, m_impedances);
+    TwoPort chain;
+    for (std::size_t p = 0; p < m_positions.size(); ++p)
+        ladder::add(chain, m_positions[p], toStdComplex(m_impedances[p]));
+    return ladder::returnLossOf(ladder::terminalsOf(chain, m_terminals));
 }
 
 double returnLossWith(

@@ -135,11 +135,18 @@ public:
     double returnLoss(std::span<const double> values);
 
 private:
-    const CircuitModel &m_model;
-    const RealBuild &m_build;
+    /// A part of the build as the evaluation takes it.
+    struct Part
+    {
+        ElementKind kind;
+        std::size_t place;
+        double quality;
+    };
+    double m_frequencyMHz;
     TerminalImpedances m_terminals;
-    std::vector<Complex> m_impedances;
-    std::vector<double> m_quality;
+    std::vector<Part> m_parts;
+    std::vector<Position> m_positions; ///< each place's, from the generator
+    std::vector<Complex> m_impedances; ///< each place's at f
 };
 
 /// The return loss at the build's f of the model (modelOf(build)) with each part at values[i],
