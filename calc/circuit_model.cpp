@@ -207,9 +207,17 @@ Complex partImpedance(ElementKind kind, double value, double q, double fxMHz)
 
 namespace {
 
-using ladder::returnLossOf;
 using ladder::Terminals;
-using ladder::terminalsOf;
+
+Terminals terminalsOf(const TwoPort &chain, TerminalImpedances terminals)
+{
+    return ladder::terminalsOf(chain, terminals);
+}
+
+double returnLossOf(const Terminals &t)
+{
+    return ladder::returnLossOf(t);
+}
 
 Terminals terminalsAt(const CircuitModel &model, double fxMHz)
 {

@@ -22,6 +22,46 @@ inline Complex lossy(double reactance, double q)
     return {std::fabs(reactance) / q, reactance};
 }
 
+/// Whether x is zero or of a magnitude within [2⁻²⁰⁰, 2²⁰⁰].
+inline bool plainMagnitude(double x)
+{
+    const double m = std::fabs(x);
+    return m == 0 || (m >= 0x1p-200 && m <= 0x1p200);
+}
+
+/// num / den as std::complex<double> divides them, formed inline where every part of both is
+/// zero or of a plain magnitude and den is not zero: there the run-time library's quotient is
+/// Smith's, its scalings by powers of two change no bit and its other branches are never taken;
+/// elsewhere the library forms it.
+inline Z divide(Z num, Z den)
+{
+    const double a = num.real();
+    const double b = num.imag();
+    const double c = den.real();
+    const double d = den.imag();
+    if (!(plainMagnitude(a) && plainMagnitude(b) && plainMagnitude(c) && plainMagnitude(d))
+        || (c == 0 && d == 0))
+        return num / den;
+    if (std::fabs(c) < std::fabs(d)) {
+        const double ratio = c / d;
+        const double denom = (c * ratio) + d;
+        return {((a * ratio) + b) / denom, ((b * ratio) - a) / denom};
+    }
+    const double ratio = d / c;
+    const double denom = (d * ratio) + c;
+    return {((b * ratio) + a) / denom, (b - (a * ratio)) / denom};
+}
+
+/// How the steps divide: as std::complex does, or inline with the same bits (divide).
+struct LibraryQuotient
+{
+    static Z of(Z num, Z den) { return num / den; }
+};
+struct InlineQuotient
+{
+    static Z of(Z num, Z den) { return divide(num, den); }
+};
+
 /// A part added in series at the load's end of the two-port.
 inline void series(TwoPort &chain, Z z)
 {
@@ -30,20 +70,21 @@ inline void series(TwoPort &chain, Z z)
 }
 
 /// A part added across the line at the load's end of the two-port, through its admittance.
-inline void shunt(TwoPort &chain, Z z)
+template <typename Quotient = LibraryQuotient> inline void shunt(TwoPort &chain, Z z)
 {
-    const Z y = Z(1) / z;
+    const Z y = Quotient::of(Z(1), z);
     chain.a += chain.b * y;
     chain.c += chain.d * y;
 }
 
 /// A part in its position.
+template <typename Quotient = LibraryQuotient>
 inline void add(TwoPort &chain, Position position, Z z)
 {
     if (position == Position::Series)
         series(chain, z);
     else
-        shunt(chain, z);
+        shunt<Quotient>(chain, z);
 }
 
 /// A capacitor's (pF) or an inductor's (µH) impedance at fx, where its coefficient is a normal
@@ -77,6 +118,7 @@ struct Terminals
     Z zl;
 };
 
+template <typename Quotient = LibraryQuotient>
 inline Terminals terminalsOf(const TwoPort &chain, TerminalImpedances terminals)
 {
     const Z zs = toStdComplex(terminals.source);
@@ -84,22 +126,22 @@ inline Terminals terminalsOf(const TwoPort &chain, TerminalImpedances terminals)
     // One ampere into the load: the voltage and current at the generator's terminal follow.
     const Z v1 = chain.a * zl + chain.b;
     const Z i1 = chain.c * zl + chain.d;
-    return {v1 / i1, v1, i1, zs, zl};
+    return {Quotient::of(v1, i1), v1, i1, zs, zl};
 }
 
 /// |Γ|, Γ = (Zin − Zs*)/(Zin + Zs).
-inline double reflectionOf(const Terminals &t)
+template <typename Quotient = LibraryQuotient> inline double reflectionOf(const Terminals &t)
 {
-    return std::abs((t.zin - std::conj(t.zs)) / (t.zin + t.zs));
+    return std::abs(Quotient::of(t.zin - std::conj(t.zs), t.zin + t.zs));
 }
 
 /// How far below 0 dB a return loss can come from rounding alone.
 inline constexpr double returnLossRounding = 1e-9;
 
 /// −20·log10|Γ|, 0 where Γ is not finite.
-inline double returnLossOf(const Terminals &t)
+template <typename Quotient = LibraryQuotient> inline double returnLossOf(const Terminals &t)
 {
-    const double gamma = reflectionOf(t);
+    const double gamma = reflectionOf<Quotient>(t);
     const double dB = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
     // A total reflection computed a rounding above 1 is a total reflection: no negative zero
     // and no −10⁻¹⁵ dB.

@@ -110,8 +110,9 @@ double BuildEvaluator::returnLoss(std::span<const double> values)
     }
     TwoPort chain;
     for (std::size_t p = 0; p < m_positions.size(); ++p)
-        ladder::add(chain, m_positions[p], toStdComplex(m_impedances[p]));
-    return ladder::returnLossOf(ladder::terminalsOf(chain, m_terminals));
+        ladder::add<ladder::InlineQuotient>(chain, m_positions[p], toStdComplex(m_impedances[p]));
+    return ladder::returnLossOf<ladder::InlineQuotient>(
+        ladder::terminalsOf<ladder::InlineQuotient>(chain, m_terminals));
 }
 
 void BuildEvaluator::returnLosses(std::span<const double> values, std::span<double> losses)
@@ -159,9 +160,10 @@ void BuildEvaluator::returnLosses(std::span<const double> values, std::span<doub
             const std::size_t at = static_cast<std::size_t>(i) * n + b;
             const ladder::Z z = i < 0 ? toStdComplex(m_impedances[p])
                                       : ladder::Z(m_resistances[at], m_reactances[at]);
-            ladder::add(chain, m_positions[p], z);
+            ladder::add<ladder::InlineQuotient>(chain, m_positions[p], z);
         }
-        losses[b] = ladder::returnLossOf(ladder::terminalsOf(chain, m_terminals));
+        losses[b] = ladder::returnLossOf<ladder::InlineQuotient>(
+            ladder::terminalsOf<ladder::InlineQuotient>(chain, m_terminals));
     }
 }
 
