@@ -142,13 +142,16 @@ std::string spokenText(std::string_view shown)
 {
     std::string out;
     bool afterNumber = false; // a unit may follow, after one space
+    bool afterJ = false; // the number of an imaginary part starts after its "j"
     std::size_t i = 0;
     while (i < shown.size()) {
-        const bool wordStart = i == 0 || !isLetter(shown[i - 1]);
+        const bool wordStart = i == 0 || afterJ || !isLetter(shown[i - 1]);
+        afterJ = false;
         // An imaginary part: "j30" → "j 30".
         if (shown[i] == 'j' && wordStart && i + 1 < shown.size() && isDigit(shown[i + 1])) {
             out += "j ";
             ++i;
+            afterJ = true;
             continue;
         }
         const bool numberMayStart = wordStart && (i == 0 || shown[i - 1] != '.');

@@ -5,6 +5,7 @@
 #include "window/eye_icon.h"
 #include "window/network_schematic.h"
 #include "window/result_display.h"
+#include "window/window_place.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -33,6 +34,7 @@ namespace velunor::window {
 namespace {
 
 const QString baseTitle = QStringLiteral("Scegli la rete");
+const QString geometryKey = QStringLiteral("NetworkWindow/geometry");
 const QString noDesignText = QString::fromUtf8(
     "Nessun progetto corrente: premi Calcola nella finestra principale per vederne le reti.");
 
@@ -276,11 +278,18 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
-    resize(1240, 660);
+    // Its first size fits a 1366 x 768 screen; then the size and place it was left at.
+    restorePlace(*this, geometryKey, QSize(1240, 660));
     showNoDesign();
 }
 
 NetworkWindow::~NetworkWindow() = default;
+
+void NetworkWindow::hideEvent(QHideEvent *event)
+{
+    savePlace(*this, geometryKey);
+    QWidget::hideEvent(event);
+}
 
 void NetworkWindow::showEvent(QShowEvent *event)
 {

@@ -34,23 +34,18 @@ except ImportError:
     print("numpy or scipy is missing: install Debian's python3-numpy and python3-scipy")
     sys.exit(77)
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from oracle_tally import Tally, measured_impedance, write_s1p  # noqa: E402
+
 CALC, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
 PROGRAM_PI = 3.141592654
-failures = []
-checks = 0
-
-
-def fail(what):
-    failures.append(what)
-    print("FAIL:", what)
+tally = Tally()
+fail = tally.fail
 
 
 def check(name, ok):
-    global checks
-    checks += 1
-    if not ok:
-        fail(name)
+    tally.check(ok, name)
 
 
 def run(*arguments):
@@ -62,32 +57,13 @@ def dipole_impedance(f):
     return complex(65 * (f / 3.65) ** 2, 1800 * (f / 3.65 - 3.65 / f))
 
 
-DIPOLE = os.path.join(WORK, "dipole80.s1p")
-with open(DIPOLE, "w") as out:
-    out.write("! an 80 m dipole, written by band_design_oracle.py\n# MHz S RI R 50\n")
-    for i in range(51):
-        f = 3.4 + 0.01 * i
-        z = dipole_impedance(f)
-        s = (z - 50) / (z + 50)
-        out.write(f"{f!r} {s.real!r} {s.imag!r}\n")
+DIPOLE = write_s1p(os.path.join(WORK, "dipole80.s1p"), [3.4 + 0.01 * i for i in range(51)],
+                   [dipole_impedance(3.4 + 0.01 * i) for i in range(51)],
+                   "band_design_oracle.py, an 80 m dipole")
 
 
 def measured_load(path):
-    f, s = [], []
-    with open(path) as lines:
-        for line in lines:
-            if line.startswith(("!", "#")):
-                continue
-            a, b, c = (float(x) for x in line.split())
-            f.append(a)
-            s.append(complex(b, c))
-    f, s = np.array(f), np.array(s)
-
-    def at(fx):
-        si = np.interp(fx, f, s.real) + 1j * np.interp(fx, f, s.imag)
-        return 50 * (1 + si) / (1 - si)
-
-    return at
+    return measured_impedance(path)[0]
 
 
 def typed_load(re, im, f0):
@@ -307,5 +283,4 @@ for arguments, code, words in REFUSALS:
         check(f"{arguments}: the message in the object",
               words in json.loads(p.stdout).get("band_error", ""))
 
-print(f"{checks} checks, {len(failures)} failures")
-sys.exit(1 if failures else 0)
+tally.finish()

@@ -29,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from monte_carlo_oracle import Mt19937_64, check_engine, impedance, kind_of  # noqa: E402
+from oracle_tally import Tally  # noqa: E402
 
 import numpy as np  # noqa: E402
 
@@ -38,20 +39,9 @@ from scipy.optimize import minimize_scalar  # noqa: E402
 
 CALC, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
-failures = []
-checks = 0
-
-
-def fail(what):
-    failures.append(what)
-    print("FAIL:", what)
-
-
-def check(condition, what):
-    global checks
-    checks += 1
-    if not condition:
-        fail(what)
+tally = Tally()
+fail = tally.fail
+check = tally.check
 
 
 def run(*arguments):
@@ -486,5 +476,4 @@ check(code == 0 and len(network.f) == 201 and math.isclose(network.f[0], 13e6)
       and math.isclose(network.f[-1], 15e6), "--band: 201 points over the band")
 
 check_engine()
-print(f"{checks} checks, {len(failures)} failures")
-sys.exit(1 if failures else 0)
+tally.finish()

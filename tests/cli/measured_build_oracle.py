@@ -28,36 +28,24 @@ except ImportError:
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import monte_carlo_oracle as draws  # noqa: E402
+from oracle_tally import Tally, measured_impedance, write_s1p  # noqa: E402
 
 PI = math.pi
 CALC, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
-failures = []
-checks = 0
-
-
-def fail(what):
-    failures.append(what)
-    print("FAIL:", what)
+tally = Tally()
+fail = tally.fail
 
 
 def close(name, got, expected, tolerance):
-    global checks
-    checks += 1
-    if got is None or not abs(got - expected) <= tolerance:
-        fail(f"{name}: velunor-calc gives {got}, the cascade {expected}")
+    tally.check(got is not None and abs(got - expected) <= tolerance,
+                f"{name}: velunor-calc gives {got}, the cascade {expected}")
 
 
 # An antenna from 3.5 to 4.0 MHz: R from 40 to 90 ohm, X from -120 to +150 ohm, as S against
 # 50 ohm in RI; and a generator file whose impedance wanders around 50 ohm.
 def write_file(name, impedances, frequencies):
-    path = os.path.join(WORK, name)
-    with open(path, "w") as out:
-        out.write("! written by measured_build_oracle.py\n# MHz S RI R 50\n")
-        for f, z in zip(frequencies, impedances):
-            s = (z - 50) / (z + 50)
-            out.write(f"{f!r} {s.real!r} {s.imag!r}\n")
-    return path
+    return write_s1p(os.path.join(WORK, name), frequencies, impedances, "measured_build_oracle.py")
 
 
 FREQUENCIES = [3.5 + 0.05 * i for i in range(11)]
@@ -68,27 +56,7 @@ GENERATOR = write_file("generator.s1p",
                        FREQUENCIES)
 
 
-def read_s1p(path):
-    """The points of a file of this script's own form: MHz, S, RI, R 50."""
-    f, s = [], []
-    with open(path) as lines:
-        for line in lines:
-            if line.startswith(("!", "#")):
-                continue
-            a, b, c = (float(x) for x in line.split())
-            f.append(a)
-            s.append(complex(b, c))
-    return np.array(f), np.array(s)
-
-
-def measured(path):
-    f, s = read_s1p(path)
-
-    def at(fx):
-        si = np.interp(fx, f, s.real) + 1j * np.interp(fx, f, s.imag)
-        return 50 * (1 + si) / (1 - si)
-
-    return at, f[0], f[-1]
+measured = measured_impedance
 
 
 def typed_terminal(z, f0):
@@ -175,12 +143,9 @@ def main():
             expected = draws.figures_of(report, report["build"]["builds"], report["build"]["seed"])
             for key, value in expected.items():
                 got = report["build"][key]
-                global checks
-                checks += 1
                 same = got == value if isinstance(value, (int, str)) else \
                     math.isclose(got, value, rel_tol=1e-9, abs_tol=1e-12)
-                if not same:
-                    fail(f"{name}: {key} is {got}, the draws give {value}")
+                tally.check(same, f"{name}: {key} is {got}, the draws give {value}")
 
         rows = [line.split("\t") for line in run("--sweep", *arguments).splitlines()
                 if not line.startswith("#")]
@@ -194,8 +159,7 @@ def main():
             expected, _, _ = operating(report, zs_at, zl_at, fx)
             close(f"{name}: return loss at {fx} MHz", float(row[2]), expected, 1e-6)
         print(f"{name}: {len(rows)} frequencies from {rows[0][0]} to {rows[-1][0]} MHz")
-    print(f"{checks} checks, {len(failures)} failures")
-    sys.exit(1 if failures else 0)
+    tally.finish()
 
 
 if __name__ == "__main__":

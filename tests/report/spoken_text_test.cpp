@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, SpokenTextTest,
         // An impedance: the sign between its parts, the j, the minus of a value.
         Case {"Zs = 50 + j30 \u03a9", "Zs = 50 più j 30 ohm"},
         Case {"75 \u2212 j20 \u03a9", "75 meno j 20 ohm"},
+        // The response window's title: a part of zero and the comma after the unit.
+        Case {"Zs = 50 + j0 \u03a9, ZL = 200 + j100 \u03a9, f = 14 MHz",
+            "Zs = 50 più j 0 ohm, ZL = 200 più j 100 ohm, f = 14 megahertz"},
+        Case {"12.5 \u2212 j1.5 \u03a9", "12,5 meno j 1,5 ohm"},
         Case {"\u22123.5 dB", "meno 3,5 decibel"},
         // The unit of a quantity, after its name.
         Case {"C, pF", "C, picofarad"},

@@ -125,12 +125,7 @@ class BandWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
-            .remove(QStringLiteral("ResponseWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
     void init() { m_window = openWindow(); }
     void cleanup()
     {

@@ -85,12 +85,7 @@ class CurrentDesignTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
-            .remove(QStringLiteral("ResponseWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
     void init()
     {
         m_window = openWindow();

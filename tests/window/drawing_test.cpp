@@ -57,12 +57,7 @@ class DrawingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
-            .remove(QStringLiteral("ResponseWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
 
     void smithGridPassesThroughItsImpedances();
     void returnLossCirclesHoldTheirLevel_data();

@@ -141,12 +141,7 @@ class NetworkWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
-            .remove(QStringLiteral("ResponseWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
     void init() { m_window = openWindow(); }
     void cleanup()
     {
@@ -170,6 +165,7 @@ private slots:
     void copiesTheChosenNetworksValues();
     void netlistKeyCopiesTheNetworkShown();
     void mainWindowIsUnchanged();
+    void keepsItsSizeAndPlace();
 
 private:
     void openOn(const QStringList &inputs)
@@ -640,6 +636,22 @@ void NetworkWindowTest::mainWindowIsUnchanged()
     for (const char *name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
         after[name] = before[name];
     QCOMPARE(after, before);
+}
+
+void NetworkWindowTest::keepsItsSizeAndPlace()
+{
+    // It first opens at a size that fits a 1366 x 768 screen; a run later it opens at the size
+    // it was left at, in the same place.
+    openOn(startExample);
+    QCOMPARE(networkWindow()->size(), QSize(1240, 660));
+    networkWindow()->setGeometry(40, 50, 1100, 600);
+    QVERIFY(networkWindow()->close());
+    m_window.reset();
+    m_window = openWindow();
+    openOn(startExample);
+    QCOMPARE(networkWindow()->geometry(), QRect(40, 50, 1100, 600));
+    networkWindow()->resize(1240, 660); // the size the next run starts with
+    QVERIFY(networkWindow()->close());
 }
 
 QTEST_MAIN(NetworkWindowTest)

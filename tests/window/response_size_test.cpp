@@ -56,12 +56,7 @@ class ResponseSizeTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
-            .remove(QStringLiteral("ResponseWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
     void init() { m_window = openWindow(); }
     void cleanup()
     {

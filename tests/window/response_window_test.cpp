@@ -86,14 +86,7 @@ class ResponseWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The window's kept size and place live in the test's own settings, and every run
-        // starts from none: the window opens at the size it is made with.
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"))
-            .remove(QStringLiteral("ResponseWindow"));
-    }
+    void initTestCase() { forgetKeptPlaces(); }
     void init() { m_window = openWindow(); }
     void cleanup()
     {

@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +43,16 @@ inline void quietOffscreenWarnings()
             if (!message.contains(QLatin1String("does not support propagateSizeHints")))
                 previous(type, context, message);
         });
+}
+
+// The windows' kept sizes and places live in the tests' own settings, and a test run starts
+// from none: each window opens at the size it is made with.
+inline void forgetKeptPlaces()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings kept(QStringLiteral("Velunor"), QStringLiteral("Velunor"));
+    kept.remove(QStringLiteral("ResponseWindow"));
+    kept.remove(QStringLiteral("NetworkWindow"));
 }
 
 inline std::unique_ptr<MainWindow> openWindow()
