@@ -1,6 +1,7 @@
 #include "calc/circuit_model.h"
 
 #include "calc/edge_search.h"
+#include "calc/ladder_steps.h"
 #include "calc/matching_network.h"
 #include "calc/network.h"
 
@@ -14,27 +15,7 @@ namespace {
 
 using Z = std::complex<double>;
 
-// A reactance with its constant-Q loss: R = |X|/q, so that infinite q adds exactly nothing.
-Complex lossy(double reactance, double q)
-{
-    return {std::fabs(reactance) / q, reactance};
-}
-
-// The two-port of the parts so far, a part added at the load's end.
-struct Chain : TwoPort
-{
-    void series(Z z)
-    {
-        b += a * z;
-        d += c * z;
-    }
-    void shunt(Z z)
-    {
-        const Z y = Z(1) / z;
-        a += b * y;
-        c += d * y;
-    }
-};
+using ladder::lossy;
 
 // A finite non-zero number as mantissa·2^exponent, the mantissa in [0.5, 1).
 struct Scaled
@@ -52,8 +33,6 @@ Scaled split(double x)
 
 constexpr int stepsPerOctave = 16;
 
-// How far below 0 dB a return loss can come from rounding alone.
-constexpr double returnLossRounding = 1e-9;
 constexpr int octaveLimit = 10;
 
 // |Γ|² at fx as the edge search compares it: |Γ|² over 1. A Γ that is not finite gives an
@@ -203,14 +182,9 @@ namespace {
 // The two-port of the model's parts, the impedance of the i-th from impedance(i).
 template <typename Impedance> TwoPort chainOf(const CircuitModel &model, const Impedance &impedance)
 {
-    Chain chain;
-    for (std::size_t i = 0; i < model.parts.size(); ++i) {
-        const Z z = toStdComplex(impedance(i));
-        if (model.parts[i].position == Position::Series)
-            chain.series(z);
-        else
-            chain.shunt(z);
-    }
+    TwoPort chain;
+    for (std::size_t i = 0; i < model.parts.size(); ++i)
+        ladder::add(chain, model.parts[i].position, toStdComplex(impedance(i)));
     return chain;
 }
 
@@ -224,39 +198,25 @@ TwoPort twoPortAt(const CircuitModel &model, double fxMHz)
 Complex partImpedance(ElementKind kind, double value, double q, double fxMHz)
 {
     // The same arithmetic as the part's function, without making one.
-    if (kind == ElementKind::Capacitor) {
-        const double falls = -1000000 / (angularPerMHz * value);
-        if (std::isnormal(falls) || !(std::isfinite(value) && value > 0))
-            return lossy(falls / fxMHz, q);
-        return capacitorPart(value, q)(fxMHz);
-    }
-    const double grows = angularPerMHz * value;
-    if (std::isnormal(grows) || !(std::isfinite(value) && value > 0))
-        return lossy(grows * fxMHz, q);
-    return inductorPart(value, q)(fxMHz);
+    Complex impedance;
+    if (ladder::plainPartImpedance(kind, value, q, fxMHz, impedance))
+        return impedance;
+    return kind == ElementKind::Capacitor ? capacitorPart(value, q)(fxMHz)
+                                          : inductorPart(value, q)(fxMHz);
 }
 
 namespace {
 
-// The impedance the generator sees, its voltage and current for one ampere into the load, and
-// the two terminals at fx.
-struct Terminals
-{
-    Z zin;
-    Z v1;
-    Z i1;
-    Z zs;
-    Z zl;
-};
+using ladder::Terminals;
 
 Terminals terminalsOf(const TwoPort &chain, TerminalImpedances terminals)
 {
-    const Z zs = toStdComplex(terminals.source);
-    const Z zl = toStdComplex(terminals.load);
-    // One ampere into the load: the voltage and current at the generator's terminal follow.
-    const Z v1 = chain.a * zl + chain.b;
-    const Z i1 = chain.c * zl + chain.d;
-    return {v1 / i1, v1, i1, zs, zl};
+    return ladder::terminalsOf(chain, terminals);
+}
+
+double returnLossOf(const Terminals &t)
+{
+    return ladder::returnLossOf(t);
 }
 
 Terminals terminalsAt(const CircuitModel &model, double fxMHz)
@@ -264,27 +224,11 @@ Terminals terminalsAt(const CircuitModel &model, double fxMHz)
     return terminalsOf(twoPortAt(model, fxMHz), {model.source(fxMHz), model.load(fxMHz)});
 }
 
-// |Γ| at fx, Γ = (Zin − Zs*)/(Zin + Zs).
-double reflectionOf(const Terminals &t)
-{
-    return std::abs((t.zin - std::conj(t.zs)) / (t.zin + t.zs));
-}
-
-// −20·log10|Γ|, 0 where Γ is not finite.
-double returnLossOf(const Terminals &t)
-{
-    const double gamma = reflectionOf(t);
-    const double dB = std::isfinite(gamma) ? -20 * std::log10(gamma) : 0;
-    // A total reflection computed a rounding above 1 is a total reflection: no negative zero
-    // and no −10⁻¹⁵ dB.
-    return dB <= 0 && dB > -returnLossRounding ? 0 : dB;
-}
-
 } // namespace
 
 double reflectionOf(const CircuitModel &model, double fxMHz)
 {
-    return reflectionOf(terminalsAt(model, fxMHz));
+    return ladder::reflectionOf(terminalsAt(model, fxMHz));
 }
 
 OperatingPoint operatingPoint(const CircuitModel &model, double fxMHz)

@@ -1,5 +1,7 @@
 #include "calc/real_build.h"
 
+#include "calc/ladder_steps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -47,11 +49,11 @@ double qualityOf(const RealBuild &build, ElementKind kind)
     return kind == ElementKind::Capacitor ? build.qC : build.qL;
 }
 
-// The k-th smallest (k from 1) of values, which it reorders.
-double kthSmallest(std::vector<double> &values, std::size_t k)
+// The k-th smallest (k from 1) of the first `among` of values, which it reorders.
+double kthSmallest(std::vector<double> &values, std::size_t k, std::size_t among)
 {
     const auto at = values.begin() + static_cast<std::ptrdiff_t>(k - 1);
-    std::nth_element(values.begin(), at, values.end());
+    std::nth_element(values.begin(), at, values.begin() + static_cast<std::ptrdiff_t>(among));
     return *at;
 }
 
@@ -79,27 +81,90 @@ void placeValues(CircuitModel &model, const RealBuild &build, std::span<const do
 }
 
 BuildEvaluator::BuildEvaluator(const CircuitModel &model, const RealBuild &build)
-    : m_model(model)
-    , m_build(build)
+    : m_frequencyMHz(build.frequencyMHz)
     , m_terminals {model.source(build.frequencyMHz), model.load(build.frequencyMHz)}
     , m_impedances(model.parts.size())
 {
     // A place that none of the build's parts takes keeps the model's part.
-    for (std::size_t p = 0; p < model.parts.size(); ++p)
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+        m_positions.push_back(model.parts[p].position);
         if (model.parts[p].impedance)
             m_impedances[p] = model.parts[p].impedance(build.frequencyMHz);
-    for (const RealPart &part : build.parts)
-        m_quality.push_back(qualityOf(build, part.kind));
+    }
+    m_partAt.assign(model.parts.size(), -1);
+    for (const RealPart &part : build.parts) {
+        m_partAt.at(part.place) = std::ssize(m_parts);
+        m_parts.push_back({part.kind, part.place, qualityOf(build, part.kind)});
+    }
 }
 
 double BuildEvaluator::returnLoss(std::span<const double> values)
 {
-    const double f = m_build.frequencyMHz;
-    for (std::size_t i = 0; i < m_build.parts.size(); ++i) {
-        const RealPart &part = m_build.parts[i];
-        m_impedances[part.place] = partImpedance(part.kind, values[i], m_quality[i], f);
+    // The steps of returnLossWithParts, inline.
+    const double f = m_frequencyMHz;
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        const Part &part = m_parts[i];
+        Complex &impedance = m_impedances[part.place];
+        if (!ladder::plainPartImpedance(part.kind, values[i], part.quality, f, impedance))
+            impedance = partImpedance(part.kind, values[i], part.quality, f);
     }
-    return returnLossWithParts(m_model, m_terminals, m_impedances);
+    TwoPort chain;
+    for (std::size_t p = 0; p < m_positions.size(); ++p)
+        ladder::add<ladder::InlineQuotient>(chain, m_positions[p], toStdComplex(m_impedances[p]));
+    return ladder::returnLossOf<ladder::InlineQuotient>(
+        ladder::terminalsOf<ladder::InlineQuotient>(chain, m_terminals));
+}
+
+void BuildEvaluator::returnLosses(std::span<const double> values, std::span<double> losses)
+{
+    const std::size_t n = losses.size();
+    const std::size_t k = m_parts.size();
+    const double f = m_frequencyMHz;
+    m_coefficients.resize(k * n);
+    m_resistances.resize(k * n);
+    m_reactances.resize(k * n);
+    // Part after part, the same arithmetic as plainPartImpedance for every build in one loop per
+    // step, which the compiler does two builds at a time; then the builds whose coefficient left
+    // the range are formed again as the part's function forms them.
+    for (std::size_t i = 0; i < k; ++i) {
+        const Part &part = m_parts[i];
+        const double q = part.quality;
+        const double *value = values.data() + i * n;
+        double *coefficient = m_coefficients.data() + i * n;
+        double *resistance = m_resistances.data() + i * n;
+        double *reactance = m_reactances.data() + i * n;
+        if (part.kind == ElementKind::Capacitor) {
+            for (std::size_t b = 0; b < n; ++b)
+                coefficient[b] = -1000000 / (angularPerMHz * value[b]);
+            for (std::size_t b = 0; b < n; ++b)
+                reactance[b] = coefficient[b] / f;
+        } else {
+            for (std::size_t b = 0; b < n; ++b)
+                coefficient[b] = angularPerMHz * value[b];
+            for (std::size_t b = 0; b < n; ++b)
+                reactance[b] = coefficient[b] * f;
+        }
+        for (std::size_t b = 0; b < n; ++b)
+            resistance[b] = std::fabs(reactance[b]) / q;
+        for (std::size_t b = 0; b < n; ++b)
+            if (!(std::isnormal(coefficient[b]) || !(std::isfinite(value[b]) && value[b] > 0))) {
+                const Complex z = partImpedance(part.kind, value[b], q, f);
+                resistance[b] = z.re;
+                reactance[b] = z.im;
+            }
+    }
+    for (std::size_t b = 0; b < n; ++b) {
+        TwoPort chain;
+        for (std::size_t p = 0; p < m_positions.size(); ++p) {
+            const std::ptrdiff_t i = m_partAt[p];
+            const std::size_t at = static_cast<std::size_t>(i) * n + b;
+            const ladder::Z z = i < 0 ? toStdComplex(m_impedances[p])
+                                      : ladder::Z(m_resistances[at], m_reactances[at]);
+            ladder::add<ladder::InlineQuotient>(chain, m_positions[p], z);
+        }
+        losses[b] = ladder::returnLossOf<ladder::InlineQuotient>(
+            ladder::terminalsOf<ladder::InlineQuotient>(chain, m_terminals));
+    }
 }
 
 double returnLossWith(
@@ -215,15 +280,24 @@ std::vector<double> drawnReturnLosses(const RealBuild &build, const BuildOptions
     const std::vector<double> t = tolerances(build, options);
     const CircuitModel model = modelOf(build);
     BuildEvaluator evaluator(model, build);
-    std::vector<double> values(build.parts.size());
+    const std::size_t k = build.parts.size();
+    std::vector<double> value(k);
+    for (std::size_t i = 0; i < k; ++i)
+        value[i] = build.parts[i].value;
+    // The builds in blocks that stay in the cache, each block's values part after part.
+    constexpr std::size_t block = 256;
+    const auto builds = static_cast<std::size_t>(options.builds);
+    std::vector<double> values(k * std::min(block, builds));
+    losses.resize(builds);
     std::mt19937_64 engine(options.seed);
-    losses.reserve(static_cast<std::size_t>(options.builds));
-    for (int b = 0; b < options.builds; ++b) {
-        for (std::size_t i = 0; i < build.parts.size(); ++i) {
-            const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
-            values[i] = build.parts[i].value * (1 + t[i] * (2 * u - 1));
-        }
-        losses.push_back(evaluator.returnLoss(values));
+    for (std::size_t first = 0; first < builds; first += block) {
+        const std::size_t n = std::min(block, builds - first);
+        for (std::size_t b = 0; b < n; ++b)
+            for (std::size_t i = 0; i < k; ++i) {
+                const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+                values[i * n + b] = value[i] * (1 + t[i] * (2 * u - 1));
+            }
+        evaluator.returnLosses(std::span(values).first(k * n), std::span(losses).subspan(first, n));
     }
     return losses;
 }
@@ -245,8 +319,11 @@ std::optional<ToleranceFigures> drawBuilds(const RealBuild &build, const BuildOp
     figures.yield10dB = fraction(10);
     figures.yield20dB = fraction(20);
     // k = ⌈p·N⌉ in integers: ⌈N/2⌉ and ⌈5·N/100⌉.
-    figures.medianDb = kthSmallest(losses, (n + 1) / 2);
-    figures.percentile5Db = kthSmallest(losses, (5 * n + 99) / 100);
+    const std::size_t medianRank = (n + 1) / 2;
+    figures.medianDb = kthSmallest(losses, medianRank, n);
+    // The median's place parts the losses: the ones before it are the smallest, among which
+    // the 5th percentile lies.
+    figures.percentile5Db = kthSmallest(losses, (5 * n + 99) / 100, medianRank);
 
     const std::vector<double> t = tolerances(build, options);
     const CircuitModel model = modelOf(build);

@@ -133,13 +133,29 @@ public:
     BuildEvaluator(const CircuitModel &model, const RealBuild &build);
     /// As returnLossWith(model, build, values).
     double returnLoss(std::span<const double> values);
+    /// The return losses of n = losses.size() builds at once, each as returnLoss gives it:
+    /// values[i·n + b] is the i-th part (in the order of build.parts) of the b-th build.
+    void returnLosses(std::span<const double> values, std::span<double> losses);
 
 private:
-    const CircuitModel &m_model;
-    const RealBuild &m_build;
+    /// A part of the build as the evaluation takes it.
+    struct Part
+    {
+        ElementKind kind;
+        std::size_t place;
+        double quality;
+    };
+    double m_frequencyMHz;
     TerminalImpedances m_terminals;
-    std::vector<Complex> m_impedances;
-    std::vector<double> m_quality;
+    std::vector<Part> m_parts;
+    std::vector<Position> m_positions; ///< each place's, from the generator
+    std::vector<Complex> m_impedances; ///< each place's at f
+    /// For each place, the index of the build's part in it; −1 where the model's part stays.
+    std::vector<std::ptrdiff_t> m_partAt;
+    /// The many builds' coefficients and parts' impedances at f, part after part.
+    std::vector<double> m_coefficients;
+    std::vector<double> m_resistances;
+    std::vector<double> m_reactances;
 };
 
 /// The return loss at the build's f of the model (modelOf(build)) with each part at values[i],

@@ -214,8 +214,14 @@ void MainWindow::showResponse()
     }
     if (!m_response) {
         m_response = std::make_unique<ResponseWindow>();
-        // The window's shortcuts (Ctrl+R, Ctrl+Shift+C, Ctrl+Shift+N) work from it too.
-        m_response->addActions(actions());
+        // The window's shortcuts (Ctrl+R, Ctrl+Shift+C) work from it too; Ctrl+Shift+N is the
+        // response window's own, which copies the seed's deck through this window's action
+        // while the seed's network is shown.
+        auto *seedNetlist = findChild<QAction *>(QStringLiteral("actionCopyNetlist"));
+        for (QAction *action : actions())
+            if (action != seedNetlist)
+                m_response->addAction(action);
+        m_response->setSeedNetlist(seedNetlist);
     }
     // The network window's candidates are of the same design.
     if (m_networks)

@@ -36,6 +36,7 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,7 +88,8 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     installAccessibleRoles();
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(baseTitle);
-    setWindowIcon(eyeIcon());
+    // The icon is given after the first paint (see paintEvent): on X handing its pictures to the
+    // desktop takes longer than drawing the window.
 
     m_bandView = new QPushButton(QStringLiteral("Vista sulla banda"), this);
     m_bandView->setObjectName(QStringLiteral("ResponseBandView"));
@@ -117,7 +119,6 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_figures->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_figures->verticalHeader()->hide();
-    m_figures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_figures->horizontalHeader()->setStretchLastSection(true);
     m_figures->setTabKeyNavigation(false);
 
@@ -128,6 +129,14 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     m_tabs->addTab(m_figures, QStringLiteral("Tabella delle cifre"));
     m_transmission = new TransmissionPlot(this);
     m_tabs->addTab(m_transmission, QStringLiteral("Trasmissione"));
+    // The names' column of the table takes their width once the table is first in sight: in a tab
+    // not shown, nothing of it is laid out.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        QHeaderView *header = m_figures->horizontalHeader();
+        if (m_tabs->currentWidget() == m_figures
+            && header->sectionResizeMode(0) != QHeaderView::ResizeToContents)
+            header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    });
 
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("ResponseReadout"));
@@ -215,6 +224,19 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     previous->setShortcutContext(Qt::WindowShortcut);
     connect(previous, &QAction::triggered, this, [this] { switchTab(-1); });
     addAction(previous);
+    // Ctrl+Shift+N: the deck of the network shown, as the transmission's menu copies it; with
+    // the seed's network shown, the seed's deck, as in the main window.
+    auto *netlist = new QAction(QStringLiteral("Copia la netlist SPICE"), this);
+    netlist->setObjectName(QStringLiteral("actionCopyShownNetlist"));
+    netlist->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    netlist->setShortcutContext(Qt::WindowShortcut);
+    connect(netlist, &QAction::triggered, this, [this] {
+        if (copyNetworkNetlist())
+            window::announce(*this, QStringLiteral("Netlist SPICE copiata negli appunti."));
+        else if (m_seedNetlist)
+            m_seedNetlist->trigger();
+    });
+    addAction(netlist);
     addMenuKey(*this);
     addAnnouncer(*this);
 
@@ -259,10 +281,34 @@ PlotMarkers markersOf(double designMHz, const calc::Response &response)
 
 // A range is read whole on one line: no break after its dash ("14.19865–14.20147 MHz"), nor
 // between a number and its unit ("173 kHz").
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A character that continues a word: a unit followed by one is part of a longer word.
+bool continuesWord(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
+}
+
 QString unbrokenRanges(QString text)
 {
-    static const QRegularExpression numberAndUnit(QStringLiteral("(\\d) (Hz|kHz|MHz|GHz|dB)\\b"));
-    text.replace(numberAndUnit, QStringLiteral("\\1\u00A0\\2"));
+    // The space between a digit and a unit that ends there becomes a no-break space.
+    static const std::array units {QStringLiteral("Hz"), QStringLiteral("kHz"),
+        QStringLiteral("MHz"), QStringLiteral("GHz"), QStringLiteral("dB")};
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char(' ') || !isAsciiDigit(text[i - 1]))
+            continue;
+        const QStringView rest = QStringView(text).sliced(i + 1);
+        for (const QString &unit : units)
+            if (rest.startsWith(unit)
+                && (rest.size() == unit.size() || !continuesWord(rest[unit.size()]))) {
+                text[i] = QChar(0x00A0);
+                break;
+            }
+    }
     return text.replace(QString::fromUtf8("–"), QString::fromUtf8("–\u2060"));
 }
 
@@ -406,7 +452,9 @@ void ResponseWindow::present(bool newDesign)
     setDesignShown(true);
     if (newDesign) {
         m_plot->setCurves(std::move(curves), s.response.range, markersOf(s.designMHz, s.response));
-        m_transmission->setCurve(calc::transmissionCurve(*s.model, s.designMHz),
+        // The curve of a tab not in sight is worked out when first shown or asked for.
+        m_transmission->setCurve(
+            [model = *s.model, f = s.designMHz] { return calc::transmissionCurve(model, f); },
             calc::transmissionRange(*s.model, s.designMHz),
             calc::harmonicMarks(*s.model, s.designMHz));
     } else {
@@ -414,9 +462,10 @@ void ResponseWindow::present(bool newDesign)
     }
     if (s.build)
         m_transmission->setSecondCurve(
-            calc::transmissionCurve(s.build->model, s.designMHz), realCurveName);
+            [model = s.build->model, f = s.designMHz] { return calc::transmissionCurve(model, f); },
+            realCurveName);
     else
-        m_transmission->setSecondCurve({}, {});
+        m_transmission->setSecondCurve(std::vector<calc::GainPoint> {}, {});
     // A new design's view comes from the plot and draws the chart; a new build leaves the
     // view, and the chart draws its path.
     if (!newDesign)
@@ -680,23 +729,32 @@ void ResponseWindow::fillContextMenu(QMenu &menu, QWidget &source)
     values->setEnabled(m_shown.model && (m_shown.network || m_shown.circuit));
     // Its deck, of the real build where the panel asks for one; the seed's deck is the main
     // window's "Copia la netlist SPICE".
-    QAction *deck
-        = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this, [this] {
-              if (!m_shown.network)
-                  return;
-              const std::optional<calc::BuildOptions> options = m_parts->options();
-              std::optional<calc::RealBuild> build;
-              if (options && !options->ideal())
-                  build = calc::realBuild(*m_shown.network, *options);
-              const report::TextOrReason result
-                  = report::networkNetlistText(*m_shown.network, build ? &*build : nullptr);
-              if (const auto *text = std::get_if<std::string>(&result))
-                  QApplication::clipboard()->setText(fromStd(*text));
-              else
-                  m_readout->setText(fromStd(std::get<report::Reason>(result).message));
-          });
+    QAction *deck = menu.addAction(QStringLiteral("Copia la netlist SPICE della rete"), this,
+        [this] { copyNetworkNetlist(); });
     deck->setObjectName(QStringLiteral("actionCopyNetworkNetlist"));
     deck->setEnabled(m_shown.model && m_shown.network);
+}
+
+bool ResponseWindow::copyNetworkNetlist()
+{
+    if (!m_shown.model || !m_shown.network)
+        return false;
+    const std::optional<calc::BuildOptions> options = m_parts->options();
+    std::optional<calc::RealBuild> build;
+    if (options && !options->ideal())
+        build = calc::realBuild(*m_shown.network, *options);
+    const report::TextOrReason result
+        = report::networkNetlistText(*m_shown.network, build ? &*build : nullptr);
+    if (const auto *text = std::get_if<std::string>(&result))
+        QApplication::clipboard()->setText(fromStd(*text));
+    else
+        m_readout->setText(fromStd(std::get<report::Reason>(result).message));
+    return true;
+}
+
+void ResponseWindow::setSeedNetlist(QAction *seed)
+{
+    m_seedNetlist = seed;
 }
 
 QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
@@ -793,10 +851,14 @@ void ResponseWindow::keepTextsWhole()
     // Each runs the window's width inside its margins, laid out or not yet.
     const QMargins margins = layout()->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right();
-    const auto extraOf = [&](const QLabel *text) {
+    const auto extraOf = [&](QLabel *text) {
         if (!text->isVisibleTo(this) || textWidth <= 0)
             return 0;
-        return std::max(0, text->heightForWidth(textWidth) - text->minimumSizeHint().height());
+        // The layout keeps the heights it has worked out for the last widths: a wrapped text is
+        // laid out once for a width, not again here.
+        const QLayoutItem *item = layout()->itemAt(layout()->indexOf(text));
+        const int height = item ? item->heightForWidth(textWidth) : text->heightForWidth(textWidth);
+        return std::max(0, height - text->minimumSizeHint().height());
     };
     const int extra = extraOf(m_summary) + extraOf(m_note);
     const int needed = layout()->minimumSize().height() + extra;
@@ -818,6 +880,16 @@ void ResponseWindow::showEvent(QShowEvent *event)
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ResponseWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_iconGiven)
+        return;
+    m_iconGiven = true;
+    // Once the first picture of the window is out.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(eyeIcon()); });
 }
 
 void ResponseWindow::hideEvent(QHideEvent *event)

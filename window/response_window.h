@@ -9,6 +9,8 @@
 #include "report/response_summary.h"
 #include "window/response_plot.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -73,11 +75,15 @@ public:
     /// chart's Z0, port 1 at the generator, at the frequencies of the plot's curve. False where
     /// there is no design or the file cannot be written.
     bool saveTouchstone(const QString &path) const;
+    /// The action that copies the seed's deck, which Ctrl+Shift+N here takes while the seed's
+    /// network is shown; the window shares the other actions of the main window as they are.
+    void setSeedNetlist(QAction *seed);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     /// The real build of the panel's settings, as the window shows it.
@@ -129,6 +135,9 @@ private:
     /// The next tab, or the one before for a step of −1, round.
     void switchTab(int step);
     void saveGeometrySetting() const;
+    /// Copies the deck of the chosen network shown, of its real build where the panel asks for
+    /// one; false, copying nothing, where the window shows no chosen network.
+    bool copyNetworkNetlist();
     void keepTextsWhole();
 
     ResponsePlot *m_plot = nullptr;
@@ -143,11 +152,13 @@ private:
     QLineEdit *m_z0Field = nullptr;
     QPushButton *m_bandView = nullptr;
     QPushButton *m_fullView = nullptr;
+    QPointer<QAction> m_seedNetlist;
 
     Shown m_shown;
     QString m_summaryText; ///< the summary as it reads, without the marks that keep ranges whole
     std::vector<double> m_locusMHz;
     double m_z0 = 50;
+    bool m_iconGiven = false; ///< the window's icon is set, after its first paint
 };
 
 } // namespace velunor::window

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace velunor::window {
 
@@ -52,9 +53,19 @@ TransmissionPlot::TransmissionPlot(QWidget *parent)
 void TransmissionPlot::setCurve(std::vector<calc::GainPoint> points, calc::SweepRange range,
     std::vector<calc::HarmonicMark> marks)
 {
-    m_points = std::move(points);
+    setCurve([points = std::move(points)]() mutable { return std::move(points); }, range,
+        std::move(marks));
+}
+
+void TransmissionPlot::setCurve(
+    PointSource points, calc::SweepRange range, std::vector<calc::HarmonicMark> marks)
+{
+    m_points.clear();
+    m_pointSource = std::move(points);
     m_second.clear();
     m_secondName.clear();
+    m_secondSource = nullptr;
+    m_pendingSecondName.clear();
     m_range = range;
     m_marks = std::move(marks);
     m_why.clear();
@@ -66,10 +77,60 @@ void TransmissionPlot::setCurve(std::vector<calc::GainPoint> points, calc::Sweep
 
 void TransmissionPlot::setSecondCurve(std::vector<calc::GainPoint> points, QString name)
 {
-    m_second = hasCurve() ? std::move(points) : std::vector<calc::GainPoint> {};
-    m_secondName = m_second.empty() ? QString() : std::move(name);
-    m_bottomDb = bottomOf(m_points, m_second);
+    setSecondCurve(
+        [points = std::move(points)]() mutable { return std::move(points); }, std::move(name));
+}
+
+void TransmissionPlot::setSecondCurve(PointSource points, QString name)
+{
+    m_second.clear();
+    m_secondName.clear();
+    m_secondSource = std::move(points);
+    m_pendingSecondName = std::move(name);
     update();
+}
+
+void TransmissionPlot::resolve() const
+{
+    if (!m_pointSource && !m_secondSource)
+        return;
+    if (m_pointSource) {
+        m_points = m_pointSource();
+        m_pointSource = nullptr;
+    }
+    if (m_secondSource) {
+        // Taken out first: hasCurve() resolves what is left.
+        const PointSource source = std::exchange(m_secondSource, nullptr);
+        std::vector<calc::GainPoint> second = source();
+        m_second = hasCurve() ? std::move(second) : std::vector<calc::GainPoint> {};
+        m_secondName = m_second.empty() ? QString() : std::move(m_pendingSecondName);
+        m_pendingSecondName.clear();
+    }
+    m_bottomDb = bottomOf(m_points, m_second);
+}
+
+const std::vector<calc::GainPoint> &TransmissionPlot::points() const
+{
+    resolve();
+    return m_points;
+}
+
+const std::vector<calc::GainPoint> &TransmissionPlot::secondPoints() const
+{
+    resolve();
+    return m_second;
+}
+
+QString TransmissionPlot::secondName() const
+{
+    resolve();
+    return m_secondName;
+}
+
+double TransmissionPlot::axisBottomDb() const
+{
+    resolve();
+    return m_bottomDb;
 }
 
 void TransmissionPlot::clear(const QString &why)
@@ -77,6 +138,9 @@ void TransmissionPlot::clear(const QString &why)
     m_points.clear();
     m_second.clear();
     m_secondName.clear();
+    m_pointSource = nullptr;
+    m_secondSource = nullptr;
+    m_pendingSecondName.clear();
     m_marks.clear();
     m_range = {};
     m_bottomDb = -60;
@@ -94,6 +158,7 @@ void TransmissionPlot::announce()
 
 bool TransmissionPlot::hasCurve() const
 {
+    resolve();
     return !m_points.empty() && m_range.lowMHz > 0 && m_range.highMHz > m_range.lowMHz;
 }
 
@@ -119,12 +184,14 @@ double TransmissionPlot::xOf(double mhz) const
 
 double TransmissionPlot::yOf(double dB) const
 {
+    resolve();
     const QRectF area = plotArea();
     return area.top() + std::clamp(dB, m_bottomDb, 0.0) / m_bottomDb * area.height();
 }
 
 QPolygonF TransmissionPlot::polyline(const std::vector<calc::GainPoint> &points) const
 {
+    resolve();
     QPolygonF line;
     if (!hasCurve())
         return line;
@@ -136,6 +203,7 @@ QPolygonF TransmissionPlot::polyline(const std::vector<calc::GainPoint> &points)
 
 QPolygonF TransmissionPlot::strokedCurve() const
 {
+    resolve();
     return polyline(m_points);
 }
 
@@ -163,6 +231,7 @@ QSize TransmissionPlot::minimumSizeHint() const
 
 void TransmissionPlot::paintEvent(QPaintEvent *)
 {
+    resolve();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const QFontMetricsF metrics(font());

@@ -5,6 +5,8 @@
 
 #include "calc/real_build.h"
 
+#include "calc/network.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,6 +302,76 @@ TEST(Draws, APairIsDrawnAsOnePart)
         expected.push_back(buildOperatingPoint(drawn).returnLossDb);
     }
     EXPECT_EQ(drawnReturnLosses(build, o), expected);
+}
+
+// Every drawn build's return loss is the one its own model gives, with its parts at the drawn
+// values, for a network whose parts are drawn in the ladder's order, over one build and over
+// more than fill the evaluation's blocks of builds; the best build at least bestDb.
+void expectEachBuildItsOwnModel(const Network &network, double bestDb)
+{
+    for (const int builds : {1, 300, 1000}) {
+        BuildOptions o;
+        o.qL = 40;
+        o.qC = 300;
+        o.toleranceCPercent = 10;
+        o.toleranceLPercent = 20;
+        o.builds = builds;
+        o.seed = 11;
+        const RealBuild build = realBuild(network, o);
+        ASSERT_EQ(build.parts.size(), network.elements.size());
+        std::mt19937_64 engine(11);
+        std::vector<double> expected;
+        for (int b = 0; b < builds; ++b) {
+            RealBuild drawn = build;
+            for (RealPart &part : drawn.parts) {
+                const double t = part.kind == ElementKind::Capacitor ? 0.10 : 0.20;
+                const double u = static_cast<double>(engine() >> 11) * 0x1p-53;
+                part.value = part.value * (1 + t * (2 * u - 1));
+            }
+            expected.push_back(buildOperatingPoint(drawn).returnLossDb);
+        }
+        const std::vector<double> losses = drawnReturnLosses(build, o);
+        EXPECT_EQ(losses, expected) << builds;
+        // The figures are of a match that the parts make, not of a short or an open.
+        EXPECT_GT(*std::ranges::max_element(losses), bestDb) << builds;
+        if (builds > 1) {
+            EXPECT_GT(*std::ranges::max_element(losses) - *std::ranges::min_element(losses), 0.01)
+                << builds;
+        }
+    }
+}
+
+// Two parts of values whose coefficients leave the range of a double: a shunt capacitor of
+// 10⁻³⁰⁵ pF (an open line) and a series inductor of 10⁻³¹⁰ µH (a wire).
+TEST(Draws, EachBuildIsItsOwnModelAtTheDrawnValues)
+{
+    Network network;
+    network.Zs = {50, 0};
+    network.ZL = {12, -30};
+    network.frequencyMHz = 1e6;
+    network.elements = {{Position::Series, ElementKind::Inductor, 1e-5, {}},
+        {Position::Shunt, ElementKind::Capacitor, 1e-305, {}},
+        {Position::Shunt, ElementKind::Capacitor, 0.003, {}},
+        {Position::Series, ElementKind::Inductor, 1e-310, {}},
+        {Position::Series, ElementKind::Capacitor, 0.004, {}},
+        {Position::Shunt, ElementKind::Inductor, 2e-5, {}}};
+    expectEachBuildItsOwnModel(network, 1);
+}
+
+// At 10³⁰⁸ MHz every part's coefficient leaves the range (each capacitor's −10⁶/(2·PI·pF)
+// overflows, the inductor's 2·PI·µH is subnormal) though its reactance is of some ohms: each is
+// formed from the mantissas of its value and of f.
+TEST(Draws, EachBuildIsItsOwnModelWherePartsLeaveTheRange)
+{
+    Network network;
+    network.Zs = {50, 0};
+    network.ZL = {12, -30};
+    network.frequencyMHz = 1e308;
+    network.elements = {{Position::Series, ElementKind::Inductor, 2e-309, {}},
+        {Position::Shunt, ElementKind::Capacitor, 3e-305, {}},
+        {Position::Series, ElementKind::Capacitor, 2e-305, {}},
+        {Position::Shunt, ElementKind::Capacitor, 1e-305, {}}};
+    expectEachBuildItsOwnModel(network, 0.2);
 }
 
 } // namespace

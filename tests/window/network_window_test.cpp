@@ -163,6 +163,7 @@ private slots:
     void calcolaAndResetKeepItCurrent();
     void keyboardAndScreenReader();
     void copiesTheChosenNetworksValues();
+    void netlistKeyCopiesTheNetworkShown();
     void mainWindowIsUnchanged();
     void keepsItsSizeAndPlace();
 
@@ -580,6 +581,48 @@ void NetworkWindowTest::copiesTheChosenNetworksValues()
     menu.findChild<QAction *>("actionCopyData")->trigger();
     QVERIFY(QApplication::clipboard()->text().startsWith(
         "Frequenza [MHz]\tGuadagno di trasduttore [dB]\n7\t"));
+}
+
+// Ctrl+Shift+N in the response window copies the deck of the network it shows, as its menu's
+// "Copia la netlist SPICE della rete" does; with the seed's network shown, the seed's deck.
+void NetworkWindowTest::netlistKeyCopiesTheNetworkShown()
+{
+    typeAll(*m_window, hfOutput);
+    QVERIFY(press(*m_window, Qt::Key_R).isEmpty());
+    const auto deckByKey = [] {
+        responseWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(responseWindow()));
+        QApplication::clipboard()->clear();
+        QVERIFY(messagesDuring([] {
+            QTest::keyClick(
+                QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        }).isEmpty());
+    };
+    deckByKey();
+    const QString seedDeck = QApplication::clipboard()->text();
+    QVERIFY2(seedDeck.contains(".subckt velunor_match gen load\n"), qPrintable(seedDeck));
+    QVERIFY(!seedDeck.contains("* L1: induttore in serie da "));
+
+    QVERIFY(press(*m_window, Qt::Key_D).isEmpty());
+    clickRow("T passa-basso, Q 10");
+    QVERIFY(responseWindow()->windowTitle().endsWith(QString::fromUtf8("— T passa-basso, Q 10")));
+    deckByKey();
+    const QString deck = QApplication::clipboard()->text();
+    // The T's elements between the 12.5 ohm generator and the 50 ohm load: series L1, shunt C1.
+    QVERIFY2(deck.contains(".subckt velunor_match gen load\n"), qPrintable(deck));
+    QVERIFY(deck.contains("* L1: induttore in serie da "));
+    QVERIFY(deck.contains("* C1: condensatore in parallelo da "));
+    QVERIFY(deck.contains("Re(Zs) = 12.5 ohm"));
+    // The same text as the window's menu gives.
+    QMenu menu;
+    static_cast<ResponseWindow *>(responseWindow())->fillContextMenu(menu, *transmission());
+    menu.findChild<QAction *>("actionCopyNetworkNetlist")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), deck);
+
+    // Back to the seed's network: the seed's deck again.
+    clickRow("Pi di partenza (condensatori uguali)");
+    deckByKey();
+    QCOMPARE(QApplication::clipboard()->text(), seedDeck);
 }
 
 void NetworkWindowTest::mainWindowIsUnchanged()

@@ -4,6 +4,8 @@
 // the same builds (velunor-calc --spice), rounded as the summary rounds them.
 
 #include "window/response_plot.h"
+#include "window/response_window.h"
+#include "window/transmission_plot.h"
 #include "window_driver.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -100,6 +103,7 @@ private slots:
     void settingsDriveTheBuild_data();
     void settingsDriveTheBuild();
     void refusedValueKeepsTheLastGoodFigures();
+    void transmissionNotInSightHasTheBuild();
     void copiesThePartsList();
     void followsCalcola();
     void everythingReadsAtSmallSizes_data();
@@ -252,6 +256,31 @@ void RealPartsTest::settingsDriveTheBuild()
     QCOMPARE(figures->rowCount(), 12);
     QVERIFY(plot()->secondPoints().empty());
     QCOMPARE(secondCurvePixels(plot()->grab().toImage()), 0);
+}
+
+// The transmission tab, never shown, gives the real build's curve to whoever asks for it.
+void RealPartsTest::transmissionNotInSightHasTheBuild()
+{
+    auto &r = *static_cast<ResponseWindow *>(responseWindow());
+    auto *tabs = r.findChild<QTabWidget *>("ResponseTabs");
+    auto *transmission = r.findChild<TransmissionPlot *>("TransmissionPlot");
+    choose("SeriesC", "E12");
+    choose("SeriesL", "E6");
+    QVERIFY(tabs->currentWidget() != transmission);
+    const auto atF = [](const std::vector<velunor::calc::GainPoint> &points) {
+        const auto f = std::ranges::find(points, 1.0, &velunor::calc::GainPoint::frequencyMHz);
+        return f == points.end() ? std::nan("") : f->gainDb;
+    };
+    // ngspice for the same build (E12 capacitors, E6 inductors, lossless): gain -0.05239 dB.
+    QVERIFY(std::fabs(atF(transmission->secondPoints()) + 0.05239) < 0.0005);
+    // The ideal design matches at f: all the power reaches the load.
+    QVERIFY(std::fabs(atF(transmission->points())) < 1e-6);
+    QCOMPARE(transmission->secondName(), "Componenti reali");
+    // "Copia dati" of the tab: its curve from f/2, a line a point.
+    const QStringList lines = r.dataText(*transmission).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), static_cast<qsizetype>(transmission->points().size()) + 1);
+    QVERIFY(lines.at(1).startsWith("0.5\t"));
+    QVERIFY(tabs->currentWidget() != transmission);
 }
 
 void RealPartsTest::refusedValueKeepsTheLastGoodFigures()

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -95,6 +97,7 @@ private slots:
     void notMadeAtStart();
     void opensOnTheShortcut();
     void opensFromTheMenu();
+    void carriesTheEye();
     void summaryNamesTheBands_data();
     void summaryNamesTheBands();
     void refusesAsCalcolaDoes_data();
@@ -108,6 +111,7 @@ private slots:
     void programShortcutsWorkFromIt();
     void describesItsFigures();
     void tableOfFigures();
+    void tableShowsEachNameWhole();
     void frequenciesInTheUnitTheirSizeAsks_data();
     void frequenciesInTheUnitTheirSizeAsks();
     void narrowBandFillsAQuarter_data();
@@ -169,6 +173,27 @@ void ResponseWindowTest::opensFromTheMenu()
     QVERIFY(messagesDuring([&] { action->trigger(); }).isEmpty());
     QVERIFY(responseWindow() && responseWindow()->isVisible());
     QCOMPARE(summaryText(), startSummary);
+}
+
+void ResponseWindowTest::carriesTheEye()
+{
+    QWidget &w = *m_window;
+    QVERIFY(pressCtrlR(w).isEmpty());
+    QWidget *response = responseWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(response));
+    // Given once the window is drawn: the program's eye, as on Form1.
+    QTRY_VERIFY(!response->windowIcon().isNull());
+    const QList<QSize> sizes = response->windowIcon().availableSizes();
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(256, 256)})
+        QVERIFY(sizes.contains(size));
+    const QImage eye = response->windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(eye.size(), QSize(32, 32));
+    QCOMPARE(eye.pixelColor(0, 0).alpha(), 0);
+    // The iris dark blue, right of the pupil.
+    const QColor iris = eye.pixelColor(21, 16);
+    QVERIFY(iris.blue() > 100 && iris.red() < 40 && iris.green() < 40);
+    QCOMPARE(eye, w.windowIcon().pixmap(32, 32).toImage());
+    QCOMPARE(response->windowHandle()->icon().availableSizes(), sizes);
 }
 
 void ResponseWindowTest::summaryNamesTheBands_data()
@@ -543,6 +568,29 @@ void ResponseWindowTest::tableOfFigures()
     QCOMPARE(table->item(10, 1)->text(), "1.15 MHz");
     QCOMPARE(table->item(11, 0)->text(), "Q caricato (f / larghezza a 3 dB)");
     QCOMPARE(table->item(11, 1)->text(), "0.869");
+}
+
+void ResponseWindowTest::tableShowsEachNameWhole()
+{
+    openOn(*m_window, startExample);
+    auto *tabs = responseWindow()->findChild<QTabWidget *>("ResponseTabs");
+    auto *table = responseWindow()->findChild<QTableWidget *>("ResponseFigures");
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QCOMPARE(tabs->currentWidget(), table);
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QApplication::processEvents();
+    // The names' column as wide as the longest name and the cell's margins, the values' column
+    // the rest of the table.
+    const QFontMetrics metrics(table->font());
+    int longest = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(table->item(row, 0)->text()));
+    QCOMPARE(table->rowCount(), 12);
+    const int names = table->columnWidth(0);
+    QVERIFY2(names >= longest && names <= longest + 20,
+        qPrintable(QStringLiteral("%1 px for %2 px of text").arg(names).arg(longest)));
+    QCOMPARE(names + table->columnWidth(1), table->viewport()->width());
 }
 
 void ResponseWindowTest::frequenciesInTheUnitTheirSizeAsks_data()
