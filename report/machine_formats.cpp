@@ -352,7 +352,11 @@ bool appendBatchRow(std::string &out, std::string_view line)
     } else {
         put("\t\t\t\t");
     }
-    cell(e.message);
+    // Most rows have no message: its cell is then the tab alone.
+    if (e.message.empty())
+        *p++ = '\t';
+    else
+        cell(e.message);
     *p++ = '\t';
     if (r) {
         if (std::isfinite(r->returnLossAtDesignDb))
