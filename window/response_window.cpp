@@ -15,6 +15,7 @@
 #include "window/response_plot.h"
 #include "window/smith_chart.h"
 #include "window/transmission_plot.h"
+#include "window/window_place.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -31,8 +32,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QSettings>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -61,11 +60,6 @@ const QString realCurveName = QStringLiteral("Componenti reali");
 QString fromStd(const std::string &text)
 {
     return QString::fromStdString(text);
-}
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("Velunor"), QStringLiteral("Velunor"));
 }
 
 const QString geometryKey = QStringLiteral("ResponseWindow/geometry");
@@ -242,14 +236,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
 
     // A size that fits a 1366 x 768 screen with its title bar and a panel, centred on the
     // screen the first time; then the size and place it was left at.
-    resize(900, 660);
-    if (!restoreGeometry(settings().value(geometryKey).toByteArray())) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect free = screen->availableGeometry();
-            move(free.left() + std::max(0, (free.width() - width()) / 2),
-                free.top() + std::max(0, (free.height() - height()) / 2 - 20));
-        }
-    }
+    restorePlace(*this, geometryKey, QSize(900, 660));
     showNoDesign();
 }
 
@@ -894,13 +881,8 @@ void ResponseWindow::paintEvent(QPaintEvent *event)
 
 void ResponseWindow::hideEvent(QHideEvent *event)
 {
-    saveGeometrySetting();
+    savePlace(*this, geometryKey);
     QWidget::hideEvent(event);
-}
-
-void ResponseWindow::saveGeometrySetting() const
-{
-    settings().setValue(geometryKey, saveGeometry());
 }
 
 } // namespace velunor::window

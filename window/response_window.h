@@ -134,7 +134,6 @@ private:
     void announce(const QString &build = {});
     /// The next tab, or the one before for a step of −1, round.
     void switchTab(int step);
-    void saveGeometrySetting() const;
     /// Copies the deck of the chosen network shown, of its real build where the panel asks for
     /// one; false, copying nothing, where the window shows no chosen network.
     bool copyNetworkNetlist();
