@@ -7,7 +7,6 @@
 #include "report/number_text.h"
 
 #include "calc/adaptive_sweep.h"
-#include "calc/result_format.h"
 #include "calc/smith.h"
 
 #include <nlohmann/json.hpp>
@@ -317,18 +316,6 @@ bool appendBatchRow(std::string &out, std::string_view line)
         *p++ = '\t';
         put(text);
     };
-    // A shown text is at most maxResultLength characters, and its std::string's buffer holds
-    // capacity() + 1 bytes: where that is 16 or more, 16 bytes are copied whole, with no call
-    // for the copy, and the cursor moves on by the text's length.
-    static_assert(calc::maxResultLength < shownTextLength);
-    const auto shownCell = [&p](const std::string &text) {
-        *p++ = '\t';
-        if (text.size() <= shownTextLength && text.capacity() + 1 >= shownTextLength)
-            std::copy_n(text.data(), shownTextLength, p);
-        else
-            std::copy_n(text.data(), text.size(), p);
-        p += text.size();
-    };
     const auto kindCell = [&p](calc::ElementKind kind) {
         constexpr std::string_view capacitor = "\tcapacitor";
         constexpr std::string_view inductor = "\tinductor";
@@ -338,17 +325,17 @@ bool appendBatchRow(std::string &out, std::string_view line)
             p = std::copy_n(inductor.data(), inductor.size(), p);
     };
     const calc::Design &d = e.design;
-    shownCell(e.C);
-    shownCell(e.L);
+    cell(e.C);
+    cell(e.L);
     kindCell(d.generatorSide.kind);
-    shownCell(e.generatorSideText);
+    cell(e.generatorSideText);
     kindCell(d.loadSide.kind);
-    shownCell(e.loadSideText);
+    cell(e.loadSideText);
     if (e.Zi && e.Zo) {
-        shownCell(e.Zi->re);
-        shownCell(e.Zi->im);
-        shownCell(e.Zo->re);
-        shownCell(e.Zo->im);
+        cell(e.Zi->re);
+        cell(e.Zi->im);
+        cell(e.Zo->re);
+        cell(e.Zo->im);
     } else {
         put("\t\t\t\t");
     }
