@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -64,6 +65,8 @@ inline Outcome runFrom(const std::vector<std::string> &arguments, const std::str
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = contents(base + ".out");
     r.err = contents(base + ".err");
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
     return r;
 }
 
@@ -80,7 +83,10 @@ inline std::string scratchFile(const std::string &name, const std::string &conte
 inline Outcome run(const std::vector<std::string> &arguments, const std::string &input = "")
 {
     static int count = 0;
-    return runFrom(arguments, scratchFile("in_" + std::to_string(count++), input));
+    const std::string inputPath = scratchFile("in_" + std::to_string(count++), input);
+    Outcome r = runFrom(arguments, inputPath);
+    std::remove(inputPath.c_str());
+    return r;
 }
 
 /// The options followed by the values, as a command line.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -42,9 +43,10 @@ inline std::optional<std::string> runNgspice(const std::string &deck, const std:
     const std::string command
         = std::string(NGSPICE_PROGRAM) + " -b '" + path + ".cir' > '" + path + ".out' 2>&1";
     const int status = std::system(command.c_str());
-    std::ifstream in(path + ".out");
     std::stringstream text;
-    text << in.rdbuf();
+    text << std::ifstream(path + ".out").rdbuf();
+    std::remove((path + ".cir").c_str());
+    std::remove((path + ".out").c_str());
     // Appended rather than "\n" + text.str(): GCC 12 at -O3 warns falsely (-Wrestrict) on the
     // sum of a literal and a temporary string.
     std::string output(1, '\n');
