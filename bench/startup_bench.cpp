@@ -1,5 +1,6 @@
 // Start-up of the program against the minimal Qt window: time from process start to first paint
-// and peak resident memory, median of alternating starts, on a Qt platform: offscreen (the
+// and peak resident memory, median of alternating starts (each first in every other pair), and
+// the median of the pairs' ratios, on a Qt platform: offscreen (the
 // default) or xcb, a real X server such as Xvfb named by DISPLAY.
 // usage: bench_startup PROGRAM MINIMAL [STARTS] [PLATFORM]
 
@@ -84,9 +85,17 @@ int main(int argc, char *argv[])
     std::vector<double> minimalMiB;
     startOnce(argv[1], platform); // warm the file cache for both
     startOnce(argv[2], platform);
+    std::vector<double> pairRatios;
     for (int i = 0; i < starts; ++i) {
-        const Start p = startOnce(argv[1], platform);
-        const Start m = startOnce(argv[2], platform);
+        // Each goes first in every other pair, so that neither gains from the caches the other
+        // has just warmed; a pair's two starts are close in time, so their ratio is little
+        // moved by the machine's load, which changes over seconds.
+        const bool programFirst = i % 2 == 0;
+        const Start first = startOnce(programFirst ? argv[1] : argv[2], platform);
+        const Start second = startOnce(programFirst ? argv[2] : argv[1], platform);
+        const Start &p = programFirst ? first : second;
+        const Start &m = programFirst ? second : first;
+        pairRatios.push_back(p.millis / m.millis);
         programMs.push_back(p.millis);
         programMiB.push_back(p.peakMiB);
         minimalMs.push_back(m.millis);
@@ -99,6 +108,8 @@ int main(int argc, char *argv[])
     std::printf("start to first paint (%s): program %.1f ms, minimal Qt %.1f ms, ratio %.2f (%d "
                 "starts each)\n",
         platform, programTime, minimalTime, programTime / minimalTime, starts);
+    std::printf("the same, median of the ratios of the %d pairs of starts: %.2f\n", starts,
+        median(pairRatios));
     std::printf("peak resident memory: program %.1f MiB, minimal Qt %.1f MiB, ratio %.2f\n",
         programMemory, minimalMemory, programMemory / minimalMemory);
     return 0;
