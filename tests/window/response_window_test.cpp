@@ -1005,14 +1005,16 @@ void ResponseWindowTest::copyAndSave()
 
 void ResponseWindowTest::keepsItsPlace()
 {
+    // A run later it opens at the size and place it was left at, not the first size.
     openOn(*m_window, startExample);
-    responseWindow()->resize(900, 660);
+    QCOMPARE(responseWindow()->size(), QSize(900, 660));
+    responseWindow()->setGeometry(40, 50, 1000, 720);
     QVERIFY(responseWindow()->close());
     m_window.reset();
     m_window = openWindow();
     QVERIFY(pressCtrlR(*m_window).isEmpty());
-    QCOMPARE(responseWindow()->size(), QSize(900, 660));
-    responseWindow()->resize(900, 800); // the size it starts with, for the next run
+    QCOMPARE(responseWindow()->geometry(), QRect(40, 50, 1000, 720));
+    responseWindow()->resize(900, 660); // the size the next run starts with
     QVERIFY(responseWindow()->close());
 }
 
