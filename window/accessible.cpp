@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -254,6 +255,21 @@ QString spoken(const QString &shown)
 void tellFocusFirst(QWidget &field)
 {
     field.installEventFilter(new FocusFirst(&field));
+}
+
+void nameLabelledField(QLabel &caption, QWidget &field, const QString &name)
+{
+    caption.setAccessibleName(name);
+    field.setAccessibleName(name);
+}
+
+void tellComboValue(QComboBox &box)
+{
+    box.setAccessibleDescription(box.currentText());
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&box] {
+        box.setAccessibleDescription(box.currentText());
+        announce(box, QStringLiteral("%1: %2").arg(box.accessibleName(), box.currentText()));
+    });
 }
 
 void addMenuKey(QWidget &window)

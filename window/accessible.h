@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -39,6 +40,14 @@ QString spoken(const QString &shown);
 /// reader would take them for the focus and say nothing of the field (as it does on the first
 /// Tab into an empty field).
 void tellFocusFirst(QWidget &field);
+
+/// A field and its caption named alike, by what the field is for: a screen reader names a
+/// labelled field by its caption's name.
+void nameLabelledField(QLabel &caption, QWidget &field, const QString &name);
+
+/// A combo box heard with its value (its description is the current item), and a new item
+/// told as "name: item" before what it changes.
+void tellComboValue(QComboBox &box);
 
 /// Shift+F10 in window opens the right-click menu of the focused control, as the Menu key does.
 void addMenuKey(QWidget &window);

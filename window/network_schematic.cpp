@@ -1,6 +1,7 @@
 #include "window/network_schematic.h"
 
 #include "report/network_choice.h"
+#include "window/accessible.h"
 #include "window/controls.h"
 
 #include <QFontMetricsF>
@@ -167,7 +168,7 @@ void NetworkSchematic::setNetwork(const calc::Network &network)
     m_shown = true;
     m_why.clear();
     setFixedSize(m_drawing.size);
-    setAccessibleDescription(QString::fromStdString(report::networkDescription(network)));
+    setAccessibleDescription(spoken(QString::fromStdString(report::networkDescription(network))));
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "report/network_choice.h"
 #include "report/response_summary.h"
+#include "window/accessible.h"
 #include "window/eye_icon.h"
 #include "window/network_schematic.h"
 #include "window/result_display.h"
@@ -92,17 +93,14 @@ NetworkWindow::NetworkWindow(QWidget *parent)
 
     m_topology = new QComboBox(this);
     m_topology->setObjectName(QStringLiteral("NetworkTopology"));
-    m_topology->setAccessibleName(QStringLiteral("Topologia della rete"));
     for (const TopologyEntry &entry : topologies)
         m_topology->addItem(QString::fromUtf8(entry.text), static_cast<int>(entry.topology));
     m_variant = new QComboBox(this);
     m_variant->setObjectName(QStringLiteral("NetworkVariant"));
-    m_variant->setAccessibleName(QStringLiteral("Variante della rete: passa-basso o passa-alto"));
     m_variant->addItem(QStringLiteral("passa-basso"), static_cast<int>(calc::Variant::LowPass));
     m_variant->addItem(QStringLiteral("passa-alto"), static_cast<int>(calc::Variant::HighPass));
     m_q = new QLineEdit(fromStd(report::plainNumber(report::defaultNetworkQ)), this);
     m_q->setObjectName(QStringLiteral("NetworkQ"));
-    m_q->setAccessibleName(QStringLiteral("Fattore di merito caricato Q del pi greco e del T"));
     m_q->setMaximumWidth(90);
     m_qMessage = new QLabel(this);
     m_qMessage->setObjectName(QStringLiteral("NetworkQMessage"));
@@ -113,11 +111,9 @@ NetworkWindow::NetworkWindow(QWidget *parent)
 
     m_bandLow = new QLineEdit(this);
     m_bandLow->setObjectName(QStringLiteral("BandLow"));
-    m_bandLow->setAccessibleName(QStringLiteral("Banda, frequenza inferiore in megahertz"));
     m_bandLow->setMaximumWidth(90);
     m_bandHigh = new QLineEdit(this);
     m_bandHigh->setObjectName(QStringLiteral("BandHigh"));
-    m_bandHigh->setAccessibleName(QStringLiteral("Banda, frequenza superiore in megahertz"));
     m_bandHigh->setMaximumWidth(90);
     m_bandOptimise = new QPushButton(QStringLiteral("&Ottimizza sulla banda"), this);
     m_bandOptimise->setObjectName(QStringLiteral("BandOptimise"));
@@ -152,6 +148,20 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     variantLabel->setBuddy(m_variant);
     auto *qLabel = new QLabel(QStringLiteral("&Q caricato (pi greco e T):"), this);
     qLabel->setBuddy(m_q);
+    // Each heard by what it is for, each combo box with its value.
+    nameLabelledField(*topologyLabel, *m_topology, QStringLiteral("Topologia della rete"));
+    nameLabelledField(
+        *variantLabel, *m_variant, QStringLiteral("Variante della rete: passa-basso o passa-alto"));
+    nameLabelledField(
+        *qLabel, *m_q, QStringLiteral("Fattore di merito caricato Q del pi greco e del T"));
+    nameLabelledField(
+        *bandLowLabel, *m_bandLow, QStringLiteral("Banda, frequenza inferiore in megahertz"));
+    nameLabelledField(
+        *bandHighLabel, *m_bandHigh, QStringLiteral("Banda, frequenza superiore in megahertz"));
+    tellComboValue(*m_topology);
+    tellComboValue(*m_variant);
+    for (QLineEdit *field : {m_q, m_bandLow, m_bandHigh})
+        tellFocusFirst(*field);
 
     m_designName = new QLabel(this);
     m_designName->setObjectName(QStringLiteral("NetworkDesign"));
@@ -318,6 +328,7 @@ void NetworkWindow::showDesign(const report::Evaluation &run)
     m_seed = std::get<calc::BuiltCircuit>(built);
     const QString name = fromStd(report::designName(*m_seed));
     setWindowTitle(baseTitle + QStringLiteral(" — ") + name);
+    setAccessibleName(spoken(windowTitle()));
     m_designName->setText(name);
     setCandidates(readQ());
     choose(indexOf(m_choice));
@@ -334,9 +345,11 @@ void NetworkWindow::showUnavailable(const QString &message)
     m_chosen = 0;
     fillTable();
     setWindowTitle(baseTitle + QStringLiteral(" — nessun progetto corrente"));
+    setAccessibleName(windowTitle());
     m_designName->setText(message);
     m_schematic->clear(message);
     m_summary->setText(message);
+    m_summary->setAccessibleDescription(message);
     m_qMessage->hide();
     announce();
 }
@@ -477,6 +490,7 @@ void NetworkWindow::choose(std::size_t index)
     if (index < m_band.size())
         summary += " " + report::bandMatchText(m_band[index], m_bandRange);
     m_summary->setText(fromStd(summary));
+    m_summary->setAccessibleDescription(spoken(m_summary->text()));
     announce();
 }
 

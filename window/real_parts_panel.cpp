@@ -191,9 +191,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
             const Row &row = rows[r][c];
             auto *caption = new QLabel(row.caption, this);
             caption->setBuddy(row.field);
-            // A screen reader names a labelled field by its label: both say what it is for.
-            caption->setAccessibleName(row.accessibleName);
-            row.field->setAccessibleName(row.accessibleName);
+            nameLabelledField(*caption, *row.field, row.accessibleName);
             fields->addWidget(caption, r, 2 * c);
             fields->addWidget(row.field, r, 2 * c + 1);
         }
@@ -216,12 +214,8 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
             m_onChange();
     };
     for (QComboBox *box : {m_seriesC, m_seriesL, m_goal, m_trim}) {
-        // Heard with its value; a new item is told before the build it gives.
-        box->setAccessibleDescription(box->currentText());
-        connect(box, &QComboBox::currentIndexChanged, this, [box] {
-            box->setAccessibleDescription(box->currentText());
-            announce(*box, QStringLiteral("%1: %2").arg(box->accessibleName(), box->currentText()));
-        });
+        // A new item is told before the build it gives.
+        tellComboValue(*box);
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     }
     for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL, m_power}) {

@@ -3,6 +3,7 @@
 // carries it to the response window, whose tab "Trasmissione" shows its gain up to 5f. A refused
 // Q keeps the last good candidates; a changed design is picked up when it is opened again.
 
+#include "window/accessible.h"
 #include "window/network_schematic.h"
 #include "window/response_window.h"
 #include "window/transmission_plot.h"
@@ -270,8 +271,10 @@ void NetworkWindowTest::choosingARowDrawsItAndTheResponseFollows()
         }
     }
     QVERIFY(d.load.left() > d.network.right());
+    // Its description, for a screen reader, gives each value as a voice reads it.
     QVERIFY(schematic()->accessibleDescription().contains(
-        QString::fromUtf8("induttore L1 in serie da ") + d.elements[1].value));
+        QString::fromUtf8("induttore L1 in serie da ") + spoken(d.elements[1].value)));
+    QVERIFY(!schematic()->accessibleDescription().contains(QString::fromUtf8("µH")));
 
     // The summary states its figures, the harmonics among them.
     const QString summary = part<QLabel>("NetworkSummary")->text();
@@ -515,6 +518,20 @@ void NetworkWindowTest::keyboardAndScreenReader()
         QVERIFY2(w && !w->accessibleName().isEmpty(), name);
         QVERIFY(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).size() > 3);
     }
+    // A labelled control is heard by its caption's name, which says what it is for; a combo box
+    // with its value; the title and the figures with their numbers as a voice reads them.
+    auto *topology = part<QComboBox>("NetworkTopology");
+    const QList<QLabel *> captions = networkWindow()->findChildren<QLabel *>();
+    const auto caption = std::ranges::find_if(
+        captions, [topology](const QLabel *l) { return l->buddy() == topology; });
+    QVERIFY(caption != captions.end());
+    QCOMPARE((*caption)->accessibleName(), "Topologia della rete");
+    QCOMPARE(topology->accessibleDescription(), topology->currentText());
+    const QString title
+        = QAccessible::queryAccessibleInterface(networkWindow())->text(QAccessible::Name);
+    QVERIFY2(title.contains(" ohm") && !title.contains(QString::fromUtf8("Ω")), qPrintable(title));
+    const QString figures = part<QLabel>("NetworkSummary")->accessibleDescription();
+    QVERIFY2(figures.contains("decibel") && !figures.contains(" dB"), qPrintable(figures));
     // Tab walks the controls in order and comes back.
     clickRow("Pi greco passa-basso, Q 10");
     part<QWidget>("NetworkTopology")->setFocus();
