@@ -36,6 +36,7 @@ namespace {
 
 const QString baseTitle = QStringLiteral("Scegli la rete");
 const QString geometryKey = QStringLiteral("NetworkWindow/geometry");
+const QString summaryName = QStringLiteral("Cifre della rete scelta: ");
 const QString noDesignText = QString::fromUtf8(
     "Nessun progetto corrente: premi Calcola nella finestra principale per vederne le reti.");
 
@@ -200,7 +201,8 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_summary->setFocusPolicy(Qt::StrongFocus);
-    m_summary->setAccessibleName(QStringLiteral("Cifre della rete scelta"));
+    // Heard with its figures, as a label's description is not read.
+    m_summary->setAccessibleName(summaryName);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(topologyLabel);
@@ -349,7 +351,7 @@ void NetworkWindow::showUnavailable(const QString &message)
     m_designName->setText(message);
     m_schematic->clear(message);
     m_summary->setText(message);
-    m_summary->setAccessibleDescription(message);
+    m_summary->setAccessibleName(summaryName + message);
     m_qMessage->hide();
     announce();
 }
@@ -490,7 +492,7 @@ void NetworkWindow::choose(std::size_t index)
     if (index < m_band.size())
         summary += " " + report::bandMatchText(m_band[index], m_bandRange);
     m_summary->setText(fromStd(summary));
-    m_summary->setAccessibleDescription(spoken(m_summary->text()));
+    m_summary->setAccessibleName(summaryName + spoken(m_summary->text()));
     announce();
 }
 

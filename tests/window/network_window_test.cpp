@@ -530,7 +530,7 @@ void NetworkWindowTest::keyboardAndScreenReader()
     const QString title
         = QAccessible::queryAccessibleInterface(networkWindow())->text(QAccessible::Name);
     QVERIFY2(title.contains(" ohm") && !title.contains(QString::fromUtf8("Ω")), qPrintable(title));
-    const QString figures = part<QLabel>("NetworkSummary")->accessibleDescription();
+    const QString figures = part<QLabel>("NetworkSummary")->accessibleName();
     QVERIFY2(figures.contains("decibel") && !figures.contains(" dB"), qPrintable(figures));
     // Tab walks the controls in order and comes back.
     clickRow("Pi greco passa-basso, Q 10");
