@@ -481,6 +481,9 @@ void NetworkWindow::choose(std::size_t index)
         // The seed's pi is low-pass by construction.
         m_variant->setEnabled(network.topology != calc::Topology::Seed);
     }
+    // Set without their signals: their values for a screen reader follow here.
+    for (QComboBox *box : {m_topology, m_variant})
+        box->setAccessibleDescription(box->currentText());
     {
         const QSignalBlocker blocker(m_table);
         for (int row = 0; row < m_table->rowCount(); ++row)

@@ -540,6 +540,7 @@ void NetworkWindowTest::keyboardAndScreenReader()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget()->objectName();
     }
+    QCOMPARE(topology->accessibleDescription(), "Pi greco");
     // Annulla is shown only while a band optimisation runs.
     QCOMPARE(reached,
         QStringList({"NetworkVariant", "NetworkQ", "BandLow", "BandHigh", "BandOptimise",
