@@ -1,11 +1,14 @@
 #include "window/eye_icon.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <future>
@@ -151,6 +154,45 @@ QIcon eyeIcon()
 QIcon eyeIconDrawnAhead()
 {
     return QIcon(new EyeIconEngine(true));
+}
+
+namespace {
+
+// Watches a window for its first paint, then gives it the icon it holds, once that paint is done.
+class IconAfterFirstPaint : public QObject
+{
+public:
+    explicit IconAfterFirstPaint(QWidget &window)
+        : QObject(&window)
+        , m_window(window)
+        , m_icon(eyeIcon())
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint) {
+            m_window.removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_window.setWindowIcon(m_icon);
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+    QIcon m_icon;
+};
+
+} // namespace
+
+void giveEyeIconAfterFirstPaint(QWidget &window)
+{
+    new IconAfterFirstPaint(window); // owned by the window, gone once the icon is given
 }
 
 } // namespace velunor::window

@@ -81,7 +81,7 @@ MainWindow::MainWindow(QWidget *parent)
     installAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(applicationTitle));
-    setWindowIcon(eyeIcon());
+    giveEyeIconAfterFirstPaint(*this);
     setFont(windowFont());
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(192, 192, 0));

@@ -82,8 +82,7 @@ ResponseWindow::ResponseWindow(QWidget *parent)
     installAccessibleRoles();
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(baseTitle);
-    // The icon is given after the first paint (see paintEvent): on X handing its pictures to the
-    // desktop takes longer than drawing the window.
+    giveEyeIconAfterFirstPaint(*this);
 
     m_bandView = new QPushButton(QStringLiteral("Vista sulla banda"), this);
     m_bandView->setObjectName(QStringLiteral("ResponseBandView"));
@@ -867,16 +866,6 @@ void ResponseWindow::showEvent(QShowEvent *event)
     // The window takes the focus on the plot, whose description states the figures.
     if (!focusWidget() || focusWidget()->window() != this)
         m_plot->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void ResponseWindow::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    if (m_iconGiven)
-        return;
-    m_iconGiven = true;
-    // Once the first picture of the window is out.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(eyeIcon()); });
 }
 
 void ResponseWindow::hideEvent(QHideEvent *event)

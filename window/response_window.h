@@ -83,7 +83,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     /// The real build of the panel's settings, as the window shows it.
@@ -157,7 +156,6 @@ private:
     QString m_summaryText; ///< the summary as it reads, without the marks that keep ranges whole
     std::vector<double> m_locusMHz;
     double m_z0 = 50;
-    bool m_iconGiven = false; ///< the window's icon is set, after its first paint
 };
 
 } // namespace velunor::window

@@ -74,6 +74,7 @@ void HighDensityTest::schematicIsDrawnAtDeviceResolution()
 
 void HighDensityTest::iconIsDrawnAtDeviceResolution()
 {
+    QTRY_VERIFY(!m_window->windowIcon().isNull()); // given after the first paint
     const QPixmap icon = m_window->windowIcon().pixmap(QSize(32, 32), 2.0);
     const QImage image = icon.toImage();
     QCOMPARE(image.size(), QSize(64, 64));

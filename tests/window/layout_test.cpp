@@ -124,6 +124,8 @@ void LayoutTest::windowHasItsDesign()
     QCOMPARE(w.geometry(), QRect(58, 184, 889, 374));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(192, 192, 0));
     QVERIFY(w.layout() == nullptr);
+    // The icon comes once the window's first picture is out.
+    QTRY_VERIFY(!w.windowIcon().isNull());
     const QList<QSize> iconSizes = w.windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(16, 16)));
     QVERIFY(iconSizes.contains(QSize(32, 32)));
