@@ -101,6 +101,10 @@ constexpr std::array rows {
     ControlRow {"Label35", Note, note, 120, 4080, 6015, 855},
 };
 
+// The controls hidden before the window is first shown, in the order they are hidden.
+constexpr std::array hiddenAtStart {"Label6", "Label12", "Label14", "Label7", "Label16", "Label13",
+    "Label18", "Label15", "Label30", "Label31", "Label32", "Label34"};
+
 // Each input field and the caption that labels it.
 constexpr std::array<std::pair<const char *, const char *>, 5> captionedFields {{
     {"Label1", "Text1"},
@@ -158,6 +162,11 @@ QLabel *createLabel(Look look, const QString &text, QWidget *parent)
 std::span<const ControlRow> controlRows()
 {
     return rows;
+}
+
+std::span<const char *const> controlsHiddenAtStart()
+{
+    return hiddenAtStart;
 }
 
 QStringList sansSerifFamilies()

@@ -40,6 +40,10 @@ struct ControlRow
 /// Every control of the window, in the order they are created.
 std::span<const ControlRow> controlRows();
 
+/// The cancelling elements' captions, result boxes and units, hidden until a run shows one per
+/// side, in the order they are hidden.
+std::span<const char *const> controlsHiddenAtStart();
+
 /// Twips to pixels at 96 dpi.
 constexpr int pixels(int twips)
 {

@@ -46,10 +46,6 @@ struct ElementNames
     const char *unit;
 };
 
-// The controls hidden before the window is first shown, in the order they are hidden.
-constexpr std::array hiddenAtStart {"Label6", "Label12", "Label14", "Label7", "Label16", "Label13",
-    "Label18", "Label15", "Label30", "Label31", "Label32", "Label34"};
-
 // Every control is made from the control table; a name that is not there is a fault of the
 // program, caught as soon as the window is built.
 template <typename T> T *control(const QWidget &window, const char *name)
@@ -132,7 +128,7 @@ MainWindow::MainWindow(QWidget *parent)
     makeLabelsReadable(*this);
 
     // The Load event: the cancelling elements stay hidden until a run shows one per side.
-    for (const char *name : hiddenAtStart)
+    for (const char *name : controlsHiddenAtStart())
         control<QWidget>(*this, name)->hide();
     m_fields.at(input::index(Field::ReZs))->setFocus();
 }
