@@ -59,8 +59,8 @@ void drawEye(QPainter &p, int side)
 
 namespace {
 
-// The sizes the desktop is offered. An X window manager takes every one of them as the window is
-// first shown, before its first paint.
+// The sizes the desktop is offered. On X every one of them is handed over as soon as a window is
+// given the icon.
 const QList<QSize> &offeredSizes()
 {
     static const QList<QSize> sizes {
@@ -105,10 +105,10 @@ std::shared_ptr<std::shared_future<QList<QImage>>> sharedOfferedImages()
 
 // Draws the eye when the desktop first asks for a size, at that size, so that every size,
 // high-density ones included, is drawn from the vector source. On X (the xcb platform) every
-// offered size is taken as the window is first shown, before its first paint, and drawing them
-// there took 3 ms of the start: there they are drawn on a thread from the moment the icon is
-// made, while the window is built. Elsewhere nothing asks for them so early, and the thread
-// would only slow the start down.
+// offered size is taken as soon as a window is given the icon, and drawing them then took 3 ms:
+// there they are drawn on a thread from the moment the icon is made, while the window is built
+// and first painted. Elsewhere nothing asks for them so early, and the thread would only slow
+// the start down.
 class EyeIconEngine : public QIconEngine
 {
 public:
