@@ -834,9 +834,12 @@ void ResponseWindow::keepTextsWhole()
     // Laid out once shown, not for each text set before.
     if (!isVisible())
         return;
-    // Each runs the window's width inside its margins, laid out or not yet.
+    // Each runs the window's width inside its margins, laid out or not yet. A window system
+    // may offer a width below the window's smallest (X without a window manager does); the
+    // window will not be narrower than that, so the texts are never laid out narrower either.
     const QMargins margins = layout()->contentsMargins();
-    const int textWidth = width() - margins.left() - margins.right();
+    const int textWidth
+        = std::max(width(), layout()->minimumSize().width()) - margins.left() - margins.right();
     const auto extraOf = [&](QLabel *text) {
         if (!text->isVisibleTo(this) || textWidth <= 0)
             return 0;

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextLayout>
+#include <QWindow>
 
 using namespace velunor::window;
 using namespace velunor::window::testing;
@@ -71,6 +72,7 @@ private slots:
     void firstOpenFitsTheScreen();
     void nothingCutOffAtTheSmallestSize_data();
     void nothingCutOffAtTheSmallestSize();
+    void narrowSizeFromTheWindowSystemKeepsTheWindowOnTheScreen();
     void rangesStayOnOneLine();
 
 private:
@@ -150,6 +152,25 @@ void ResponseSizeTest::nothingCutOffAtTheSmallestSize()
         table->rowViewportPosition(last) + table->rowHeight(last) <= table->viewport()->height(),
         qPrintable(why));
     QVERIFY2(parts->rect().contains(table->geometry()), qPrintable(why));
+}
+
+void ResponseSizeTest::narrowSizeFromTheWindowSystemKeepsTheWindowOnTheScreen()
+{
+    // An X server without a window manager gives a window any size it is asked for, narrower
+    // than its smallest too. The window then neither grows past the screen nor takes a smallest
+    // height that no longer fits it: its texts are laid out no narrower than the window can be.
+    openResponse(*m_window);
+    QWidget &r = *responseWindow();
+    const int openedWidth = r.width();
+    r.windowHandle()->resize(100, 100);
+    QTRY_VERIFY(r.width() != openedWidth);
+    QApplication::processEvents();
+    const QString why = QStringLiteral("%1 x %2, at least %3 high")
+                            .arg(r.width())
+                            .arg(r.height())
+                            .arg(r.minimumHeight());
+    QVERIFY2(r.height() + titleBar <= 768 - panel, qPrintable(why));
+    QVERIFY2(r.minimumHeight() + titleBar <= 768 - panel, qPrintable(why));
 }
 
 void ResponseSizeTest::rangesStayOnOneLine()
