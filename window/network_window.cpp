@@ -88,9 +88,12 @@ constexpr std::array topologies {
 NetworkWindow::NetworkWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("NetworkWindow"));
     setWindowTitle(baseTitle);
-    setWindowIcon(eyeIcon());
+    giveEyeIconAfterFirstPaint(*this);
+    // What its combo boxes tell is heard while this window has the focus.
+    addAnnouncer(*this);
 
     m_topology = new QComboBox(this);
     m_topology->setObjectName(QStringLiteral("NetworkTopology"));

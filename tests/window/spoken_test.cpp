@@ -130,6 +130,7 @@ private slots:
     void calcolaIsHeardWithTheResponseWindowFocused();
     void panelChangeIsHeardWithItsReturnLoss();
     void comboBoxIsHeardWithItsValue();
+    void networkChoiceIsHeardInTheNetworkWindow();
     void refusedValueIsToldAndTiedToItsField();
     void panelNamesSayWhatEachFieldIsFor();
     void placeholderIsNotHeardAsTheValue();
@@ -201,6 +202,24 @@ void SpokenTest::comboBoxIsHeardWithItsValue()
         said.first().startsWith("Serie dei condensatori: E6. Perdita di ritorno a 1 megahertz"),
         qPrintable(said.first()));
     QCOMPARE(heardDescription(series), "E6");
+}
+
+void SpokenTest::networkChoiceIsHeardInTheNetworkWindow()
+{
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    QTest::keyClick(m_window.get(), Qt::Key_D, Qt::ControlModifier);
+    QWidget *network = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("NetworkWindow") && top->isVisible())
+            network = top;
+    QVERIFY(network && QTest::qWaitForWindowActive(network));
+    auto *topology = network->findChild<QComboBox *>("NetworkTopology");
+    topology->setFocus();
+    // The network window has the focus: what changes is heard there, whatever window holds it.
+    const QStringList said = hearAfter([&] { QTest::keyClick(topology, Qt::Key_Down); });
+    QCOMPARE(topology->currentText(), "L");
+    QCOMPARE(said, QStringList({"Topologia della rete: L"}));
+    network->close();
 }
 
 void SpokenTest::refusedValueIsToldAndTiedToItsField()
