@@ -312,6 +312,9 @@ void makeLabelsReadable(QWidget &window)
     }
 }
 
+namespace {
+
+// The WCAG relative luminance of a colour, 0 for black to 1 for white.
 double relativeLuminance(const QColor &colour)
 {
     const QColor rgb = colour.toRgb();
@@ -319,12 +322,15 @@ double relativeLuminance(const QColor &colour)
         + 0.0722 * channel(rgb.blueF());
 }
 
+// The WCAG contrast ratio of two colours, from 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b)
 {
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
     return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
 }
+
+} // namespace
 
 QColor readableOn(const QColor &wanted, const QColor &background, const QColor &fallback)
 {

@@ -58,11 +58,7 @@ void addMenuKey(QWidget &window);
 /// Called again whenever the palette changes.
 void makeLabelsReadable(QWidget &window);
 
-/// The WCAG relative luminance of a colour, 0 for black to 1 for white.
-double relativeLuminance(const QColor &colour);
-/// The WCAG contrast ratio of two colours, from 1 to 21.
-double contrastRatio(const QColor &a, const QColor &b);
-/// The contrast below which a text is not readable on its background.
+/// The WCAG contrast ratio below which a text is not readable on its background.
 inline constexpr double readableContrast = 4.5;
 /// `wanted` where it reads on background, otherwise `fallback`.
 QColor readableOn(const QColor &wanted, const QColor &background, const QColor &fallback);

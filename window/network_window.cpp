@@ -559,7 +559,6 @@ void NetworkWindow::optimiseOverBand()
     }
     showBandMessage({});
     const unsigned run = ++m_bandRun;
-    m_optimising = true;
     m_bandOptimise->setEnabled(false);
     m_bandProgress->show();
     m_bandCancel->show();
@@ -579,7 +578,6 @@ void NetworkWindow::abandonBandRun()
 {
     // The result of a run in flight is dropped when it comes.
     ++m_bandRun;
-    m_optimising = false;
     m_bandOptimise->setEnabled(true);
     m_bandProgress->hide();
     m_bandCancel->hide();

@@ -57,7 +57,6 @@ public:
     };
     std::optional<BandMatch> chosenBandMatch() const;
     /// Whether a band optimisation is running.
-    bool optimising() const { return m_optimising; }
 
     /// Called when the user chooses another network (the topology, the variant, a row of the
     /// table or a new Q); not when a design is given.
@@ -121,7 +120,6 @@ private:
     /// The run a band optimisation answers: every change of the design or the band moves it on,
     /// and a result of another run is dropped.
     unsigned m_bandRun = 0;
-    bool m_optimising = false;
 };
 
 } // namespace velunor::window

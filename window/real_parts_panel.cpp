@@ -225,11 +225,6 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     describeFields(nullptr, {});
 }
 
-QString RealPartsPanel::message() const
-{
-    return m_message->text();
-}
-
 void RealPartsPanel::describeFields(const QLineEdit *refused, const QString &message)
 {
     for (QLineEdit *edit : {m_qualityC, m_qualityL, m_toleranceC, m_toleranceL}) {

@@ -54,9 +54,6 @@ public:
     /// The parts list as the clipboard gets it, tab-separated.
     QString partsListText() const { return m_partsList; }
 
-    /// The message under the fields, empty while every field reads.
-    QString message() const;
-
 protected:
     /// Ctrl+C on the parts list copies the whole list, not the current cell.
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -451,7 +451,7 @@ void ResponseWindow::present(bool newDesign)
             [model = s.build->model, f = s.designMHz] { return calc::transmissionCurve(model, f); },
             realCurveName);
     else
-        m_transmission->setSecondCurve(std::vector<calc::GainPoint> {}, {});
+        m_transmission->clearSecondCurve();
     // A new design's view comes from the plot and draws the chart; a new build leaves the
     // view, and the chart draws its path.
     if (!newDesign)

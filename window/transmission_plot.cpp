@@ -50,13 +50,6 @@ TransmissionPlot::TransmissionPlot(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TransmissionPlot::setCurve(std::vector<calc::GainPoint> points, calc::SweepRange range,
-    std::vector<calc::HarmonicMark> marks)
-{
-    setCurve([points = std::move(points)]() mutable { return std::move(points); }, range,
-        std::move(marks));
-}
-
 void TransmissionPlot::setCurve(
     PointSource points, calc::SweepRange range, std::vector<calc::HarmonicMark> marks)
 {
@@ -75,10 +68,9 @@ void TransmissionPlot::setCurve(
     update();
 }
 
-void TransmissionPlot::setSecondCurve(std::vector<calc::GainPoint> points, QString name)
+void TransmissionPlot::clearSecondCurve()
 {
-    setSecondCurve(
-        [points = std::move(points)]() mutable { return std::move(points); }, std::move(name));
+    setSecondCurve([] { return std::vector<calc::GainPoint> {}; }, {});
 }
 
 void TransmissionPlot::setSecondCurve(PointSource points, QString name)

@@ -26,16 +26,15 @@ public:
 
     explicit TransmissionPlot(QWidget *parent = nullptr);
 
-    /// Shows the curve over range with its marks; the second curve is removed.
-    void setCurve(std::vector<calc::GainPoint> points, calc::SweepRange range,
-        std::vector<calc::HarmonicMark> marks);
-    /// The same with the points worked out when first drawn or asked for.
+    /// Shows the curve over range with its marks, its points worked out when first drawn or
+    /// asked for; the second curve is removed.
     void setCurve(
         PointSource points, calc::SweepRange range, std::vector<calc::HarmonicMark> marks);
-    /// A second curve beside the first, named in the legend; empty points remove it.
-    void setSecondCurve(std::vector<calc::GainPoint> points, QString name);
-    /// The same with the points worked out when first drawn or asked for.
+    /// A second curve beside the first, named in the legend, its points worked out when first
+    /// drawn or asked for.
     void setSecondCurve(PointSource points, QString name);
+    /// Removes the second curve.
+    void clearSecondCurve();
     /// Shows empty axes and why there is no curve.
     void clear(const QString &why = {});
 
