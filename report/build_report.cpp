@@ -82,25 +82,6 @@ void appendLine(
     out.append("\n");
 }
 
-// The evaluation of a batch line, as appendBatchRow splits it; nothing without five fields.
-std::optional<input::FieldTexts> splitBatchLine(std::string_view line)
-{
-    input::FieldTexts texts {};
-    std::size_t fields = 0;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (fields < texts.size())
-            texts.at(fields) = line.substr(start, tab - start);
-        ++fields;
-        if (tab == std::string_view::npos)
-            break;
-        start = tab + 1;
-    }
-    if (fields != texts.size())
-        return std::nullopt;
-    return texts;
-}
-
 Json numberOrNull(double value)
 {
     if (!std::isfinite(value))
@@ -525,21 +506,17 @@ std::string batchHeader(const calc::BuildOptions &options)
 
 bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOptions &options)
 {
-    const bool designed = appendBatchRow(out, line);
     if (options.ideal())
-        return designed;
-    out.pop_back();
+        return appendBatchRow(out, line);
     std::optional<BuildFigures> figures;
-    if (const std::optional<input::FieldTexts> texts = splitBatchLine(line))
-        figures = buildFigures(evaluate(*texts), options);
+    const bool designed = appendBatchRow(out, line, [&](const Evaluation *evaluation) {
+        if (evaluation)
+            figures = buildFigures(*evaluation, options);
+    });
+    out.pop_back();
     appendBuildCells(out, figures);
     out += '\n';
     return designed;
-}
-
-std::optional<input::FieldTexts> batchFields(std::string_view line)
-{
-    return splitBatchLine(line);
 }
 
 void appendBuildCells(std::string &out, const std::optional<BuildFigures> &figures)

@@ -132,8 +132,6 @@ TextOrReason sweep(const input::FieldTexts &texts, const DesignOptions &options)
 std::string batchHeader(const calc::BuildOptions &options);
 /// The batch row with the build's columns; true when the line gave a design.
 bool appendBatchRow(std::string &out, std::string_view line, const calc::BuildOptions &options);
-/// The five fields of a batch line; nothing for a line without five tab-separated fields.
-std::optional<input::FieldTexts> batchFields(std::string_view line);
 /// The build's batch cells, each after a tab; empty cells where there is no build.
 void appendBuildCells(std::string &out, const std::optional<BuildFigures> &figures);
 

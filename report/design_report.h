@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,6 +38,11 @@ std::string_view batchHeader();
 /// message where the line does not have five fields. With its newline. True when the line gave a
 /// design; false when it was refused, reached a limit or does not have five fields.
 bool appendBatchRow(std::string &out, std::string_view line);
+
+/// The same, then hands the line's evaluation, once its row is written, to then: null where the
+/// line does not have five fields. The build's and the chosen network's columns follow from it.
+bool appendBatchRow(
+    std::string &out, std::string_view line, const std::function<void(const Evaluation *)> &then);
 
 /// The message of a batch line with `fields` tab-separated fields instead of five.
 std::string fieldCountMessage(std::size_t fields);

@@ -261,7 +261,11 @@ std::string fieldCountMessage(std::size_t fields)
         + " invece dei 5 separati da tabulazioni: Re(Zs), Im(Zs), Re(ZL), Im(ZL) e f.";
 }
 
-bool appendBatchRow(std::string &out, std::string_view line)
+namespace {
+
+// The row of one batch line, as appendBatchRow writes it; then is given the line's evaluation
+// once the row is written, or null where the line does not have five fields.
+template <typename Then> bool appendRow(std::string &out, std::string_view line, Then &&then)
 {
     input::FieldTexts texts {};
     std::size_t fields = 0;
@@ -291,12 +295,14 @@ bool appendBatchRow(std::string &out, std::string_view line)
     if (fields != texts.size()) {
         out.append(emptyResultCells).append("\t").append(fieldCountMessage(fields));
         out.append("\t\t\t\t\t\t\n");
+        then(nullptr);
         return false;
     }
 
     const Evaluation e = evaluate(texts);
     if (!e.designed()) {
         out.append(emptyResultCells).append("\t").append(e.message).append("\t\t\t\t\t\t\n");
+        then(&e);
         return false;
     }
     const std::optional<calc::Response> r = response(e);
@@ -361,7 +367,21 @@ bool appendBatchRow(std::string &out, std::string_view line)
     }
     put(e.reliable ? "\ttrue\n" : "\tfalse\n");
     out.resize(static_cast<std::size_t>(p - out.data()));
+    then(&e);
     return true;
+}
+
+} // namespace
+
+bool appendBatchRow(std::string &out, std::string_view line)
+{
+    return appendRow(out, line, [](const Evaluation *) {});
+}
+
+bool appendBatchRow(
+    std::string &out, std::string_view line, const std::function<void(const Evaluation *)> &then)
+{
+    return appendRow(out, line, then);
 }
 
 TextOrReason sweep(const input::FieldTexts &texts)

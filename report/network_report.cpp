@@ -733,16 +733,14 @@ std::string networkBatchHeader(const calc::BuildOptions &options)
 bool appendNetworkBatchRow(std::string &out, std::string_view line, const NetworkChoice &choice,
     const calc::BuildOptions &options)
 {
-    bool designed = appendBatchRow(out, line);
-    out.pop_back();
     std::optional<calc::Network> network;
-    if (const std::optional<input::FieldTexts> texts = batchFields(line)) {
-        const Evaluation evaluation = evaluate(*texts);
-        if (evaluation.designed())
-            if (auto made = chosenNetwork(evaluation, choice);
+    bool designed = appendBatchRow(out, line, [&](const Evaluation *evaluation) {
+        if (evaluation && evaluation->designed())
+            if (auto made = chosenNetwork(*evaluation, choice);
                 auto *n = std::get_if<calc::Network>(&made))
                 network = std::move(*n);
-    }
+    });
+    out.pop_back();
     // The build's columns are the chosen network's.
     if (!options.ideal()) {
         std::optional<BuildFigures> build;
