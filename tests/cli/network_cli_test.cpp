@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -354,10 +355,20 @@ TEST(NetworkCliTest, BatchRowsHoldTheChosenNetworkOfEachLine)
                 << ":" << e.at("value").get<double>();
             elements += (elements.empty() ? "" : " ") + one.str();
         }
-        // The same numbers, whatever the shortest text each side writes them with.
-        std::istringstream got(rows[row][column("network_elements")]);
-        std::istringstream want(elements);
-        for (std::string a, b; got >> a && want >> b;) {
+        // The same elements, the same numbers, whatever the shortest text each side writes
+        // them with.
+        const auto words = [](const std::string &text) {
+            std::istringstream stream(text);
+            return std::vector<std::string>(
+                std::istream_iterator<std::string>(stream), std::istream_iterator<std::string>());
+        };
+        const std::vector<std::string> got = words(rows[row][column("network_elements")]);
+        const std::vector<std::string> want = words(elements);
+        ASSERT_EQ(got.size(), want.size()) << rows[row][column("network_elements")];
+        ASSERT_FALSE(want.empty());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const std::string &a = got[i];
+            const std::string &b = want[i];
             EXPECT_EQ(a.substr(0, a.rfind(':')), b.substr(0, b.rfind(':')));
             EXPECT_EQ(std::stod(a.substr(a.rfind(':') + 1)), std::stod(b.substr(b.rfind(':') + 1)));
         }

@@ -230,8 +230,9 @@ void CurrentDesignTest::descriptionsFollowTheDesign()
     const double low = plot()->view().lowMHz;
     plot()->zoomAbout(plot()->plotArea().center().x(), 0.5);
     QVERIFY(plot()->view().lowMHz > low);
-    QVERIFY(plot()->accessibleDescription().contains(QString::fromStdString(
-        velunor::report::spokenRange(plot()->view().lowMHz, plot()->view().highMHz, 4))));
+    // The view halved about f = 2 MHz: √2 to 2√2 MHz.
+    QVERIFY2(plot()->accessibleDescription().endsWith("Vista da 1,414 a 2,828 megahertz."),
+        qPrintable(plot()->accessibleDescription()));
     // Reset: nothing of the design is described.
     click(*m_window, "Command2");
     QVERIFY(plot()->accessibleDescription().startsWith("Nessun progetto corrente"));

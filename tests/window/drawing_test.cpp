@@ -266,7 +266,10 @@ void DrawingTest::peakOutsideTheViewIsSaid()
                  QStringLiteral(" a %1 MHz,").arg(QString::number(peak->frequencyMHz, 'f', 3))),
         qPrintable(notes.front()));
     // A screen reader hears it too, written for the ear; the note is written in the plot.
-    QVERIFY2(p.accessibleDescription().contains(spoken(notes.front().chopped(2))),
+    QCOMPARE(notes.front(),
+        QString::fromUtf8("Componenti reali: picco di 9.10 dB a 14.334 MHz, fuori vista →"));
+    QVERIFY2(p.accessibleDescription().endsWith(QString::fromUtf8(
+                 "Componenti reali: picco di 9,10 decibel a 14,334 megahertz, fuori vista.")),
         qPrintable(p.accessibleDescription()));
     const QImage image = p.grab().toImage();
     int dark = 0;

@@ -272,8 +272,9 @@ void NetworkWindowTest::choosingARowDrawsItAndTheResponseFollows()
     }
     QVERIFY(d.load.left() > d.network.right());
     // Its description, for a screen reader, gives each value as a voice reads it.
+    QCOMPARE(d.elements[1].value, QString::fromUtf8("83.992 nH"));
     QVERIFY(schematic()->accessibleDescription().contains(
-        QString::fromUtf8("induttore L1 in serie da ") + spoken(d.elements[1].value)));
+        QString::fromUtf8("induttore L1 in serie da 83,992 nanohenry;")));
     QVERIFY(!schematic()->accessibleDescription().contains(QString::fromUtf8("µH")));
 
     // The summary states its figures, the harmonics among them.
