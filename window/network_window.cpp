@@ -434,6 +434,8 @@ void NetworkWindow::fillTable()
             if (c > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+            // Heard with numbers and units as an Italian voice reads them.
+            item->setData(Qt::AccessibleTextRole, spoken(item->text()));
             m_table->setItem(static_cast<int>(i), static_cast<int>(c), item);
         }
     }

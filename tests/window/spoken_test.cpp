@@ -130,7 +130,7 @@ private slots:
     void calcolaIsHeardWithTheResponseWindowFocused();
     void panelChangeIsHeardWithItsReturnLoss();
     void comboBoxIsHeardWithItsValue();
-    void networkChoiceIsHeardInTheNetworkWindow();
+    void networkChoiceAndCandidatesAreHeard();
     void refusedValueIsToldAndTiedToItsField();
     void panelNamesSayWhatEachFieldIsFor();
     void placeholderIsNotHeardAsTheValue();
@@ -204,7 +204,7 @@ void SpokenTest::comboBoxIsHeardWithItsValue()
     QCOMPARE(heardDescription(series), "E6");
 }
 
-void SpokenTest::networkChoiceIsHeardInTheNetworkWindow()
+void SpokenTest::networkChoiceAndCandidatesAreHeard()
 {
     QVERIFY(pressCalcola(*m_window).isEmpty());
     QTest::keyClick(m_window.get(), Qt::Key_D, Qt::ControlModifier);
@@ -219,6 +219,18 @@ void SpokenTest::networkChoiceIsHeardInTheNetworkWindow()
     const QStringList said = hearAfter([&] { QTest::keyClick(topology, Qt::Key_Down); });
     QCOMPARE(topology->currentText(), "L");
     QCOMPARE(said, QStringList({"Topologia della rete: L"}));
+    // The candidates' cells, shown as designed, heard for the ear: the seed's row at 1 MHz.
+    auto *candidates = network->findChild<QTableWidget *>("NetworkTable");
+    int seed = 0;
+    while (!candidates->item(seed, 0)->text().startsWith("Pi di partenza"))
+        ++seed;
+    QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(candidates);
+    QCOMPARE(candidates->item(seed, 1)->text(), "98.36");
+    QCOMPARE(cells->tableInterface()->cellAt(seed, 1)->text(QAccessible::Name), "98,36");
+    QCOMPARE(candidates->item(seed, 3)->text(), "552 kHz");
+    QCOMPARE(cells->tableInterface()->cellAt(seed, 3)->text(QAccessible::Name), "552 kilohertz");
+    QCOMPARE(candidates->item(seed, 6)->text(), "-7.61");
+    QCOMPARE(cells->tableInterface()->cellAt(seed, 6)->text(QAccessible::Name), "meno 7,61");
     network->close();
 }
 
