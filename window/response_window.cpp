@@ -789,9 +789,10 @@ bool ResponseWindow::saveTouchstone(const QString &path) const
         return false;
     // The parts alone make the two-port: the real build's where there is one.
     const calc::CircuitModel &model = s.build ? s.build->model : *s.model;
+    // The plot's frequencies: with a build they are sampled with the build's curve, in its dip
+    // and at its band edges too.
     std::vector<double> frequencies;
-    for (const calc::ResponsePoint &p :
-        calc::adaptiveModelResponse(*s.model, s.designMHz, s.response))
+    for (const calc::ResponsePoint &p : m_plot->points())
         if (std::isfinite(p.frequencyMHz) && p.frequencyMHz > 0
             && (frequencies.empty() || p.frequencyMHz > frequencies.back()))
             frequencies.push_back(p.frequencyMHz);

@@ -123,6 +123,7 @@ private slots:
     void smithLabelsNeverOverlap();
     void measuredLoadKeepsThePanel();
     void copyAndSave();
+    void savedBuildHoldsItsOwnDip();
     void keepsItsPlace();
     void closesWithForm1_data();
     void closesWithForm1();
@@ -1001,6 +1002,31 @@ void ResponseWindowTest::copyAndSave()
         QVERIFY2(std::fabs(rl - 98.364) < 0.001, qPrintable(QString::number(rl)));
     }
     QVERIFY(sawF);
+}
+
+void ResponseWindowTest::savedBuildHoldsItsOwnDip()
+{
+    // E6 parts move this match's dip from 48.16 MHz to 50.4597 MHz, 10 dB wide over only
+    // 6.99 kHz: the real build written as a two-port is sampled in its own dip, as it is drawn.
+    openOn(*m_window, {"50", "0", "0.446", "-2259.0", "48.16"});
+    for (const char *box : {"SeriesC", "SeriesL"}) {
+        auto *series = responseWindow()->findChild<QComboBox *>(box);
+        series->setCurrentIndex(series->findText("E6"));
+    }
+    QCOMPARE(plot()->secondName(), "Componenti reali");
+    QTemporaryDir dir;
+    QVERIFY(window()->saveTouchstone(dir.filePath("build.s2p")));
+    QFile s2p(dir.filePath("build.s2p"));
+    QVERIFY(s2p.open(QIODevice::ReadOnly | QIODevice::Text));
+    int inDip = 0;
+    while (!s2p.atEnd()) {
+        const QByteArray line = s2p.readLine();
+        if (line.startsWith('!') || line.startsWith('#'))
+            continue;
+        const double f = line.trimmed().split(' ').front().toDouble();
+        inDip += f > 50.4597 - 0.0035 && f < 50.4597 + 0.0035;
+    }
+    QVERIFY2(inDip >= 3, qPrintable(QString::number(inDip)));
 }
 
 void ResponseWindowTest::keepsItsPlace()
