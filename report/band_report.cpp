@@ -40,19 +40,6 @@ std::string fixedText(double value, int decimals)
     return {buffer.data(), end};
 }
 
-// A value rounded to `digits` significant digits, for a text: an optimised value has no digits
-// that mean more.
-double rounded(double value, int digits)
-{
-    std::array<char, 64> buffer {};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-        std::chars_format::scientific, digits - 1);
-    double back = value;
-    if (error == std::errc())
-        std::from_chars(buffer.data(), end, back);
-    return back;
-}
-
 std::optional<double> readNumber(std::string_view text)
 {
     double value = 0;
@@ -275,14 +262,14 @@ TextOrReason bandSummary(
             const calc::NetworkElement &element = network.elements[i];
             out += names[i] + "\t"
                 + (element.position == calc::Position::Series ? "in serie" : "in parallelo") + "\t"
-                + partsListValue(rounded(element.value, 5), element.kind) + "\n";
+                + partsListValue(roundedToDigits(element.value, 5), element.kind) + "\n";
         }
         out += "RL minima sulla banda\t" + decibelText(entry.design.worst.returnLossDb)
-            + "\tdB\ta\t" + number(rounded(entry.design.worst.atMHz, 6)) + "\tMHz\n";
+            + "\tdB\ta\t" + number(roundedToDigits(entry.design.worst.atMHz, 6)) + "\tMHz\n";
         out += "Rapporto al limite\t" + ratioText(entry.ratio) + "\n";
         if (entry.buildWorst) {
             out += "RL minima della realizzazione\t" + decibelText(entry.buildWorst->returnLossDb)
-                + "\tdB\ta\t" + number(rounded(entry.buildWorst->atMHz, 6)) + "\tMHz\n";
+                + "\tdB\ta\t" + number(roundedToDigits(entry.buildWorst->atMHz, 6)) + "\tMHz\n";
             out += "Rapporto al limite della realizzazione\t" + ratioText(*entry.buildRatio) + "\n";
             if (*entry.buildRatio > 1)
                 out += std::string(pastLimitNote) + "\n";
@@ -427,7 +414,7 @@ std::string bandMatchText(const BandFigures &figures, calc::FrequencyBand band)
 {
     const calc::WorstPoint &worst = figures.design.worst;
     return "Sulla banda " + bandText(band) + ": RL minima " + decibelText(worst.returnLossDb)
-        + " dB a " + number(rounded(worst.atMHz, 6)) + " MHz; limite di Bode–Fano "
+        + " dB a " + number(roundedToDigits(worst.atMHz, 6)) + " MHz; limite di Bode–Fano "
         + decibelText(figures.limit.boundDb) + " dB (Q del carico "
         + (std::isfinite(figures.limit.loadQ) ? fixedText(figures.limit.loadQ, 3)
                                               : std::string("non calcolabile"))

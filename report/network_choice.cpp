@@ -24,12 +24,7 @@ namespace {
 // product's last-bit rounding (3 × 1.85 = 5.550000000000001) is not written out.
 std::string harmonicFrequencyText(double frequencyMHz)
 {
-    char buffer[32];
-    const auto written = std::to_chars(
-        buffer, buffer + sizeof buffer, frequencyMHz, std::chars_format::general, 12);
-    double rounded = frequencyMHz;
-    std::from_chars(buffer, written.ptr, rounded);
-    return frequencyText(rounded);
+    return frequencyText(roundedToDigits(frequencyMHz, 12));
 }
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();

@@ -269,4 +269,15 @@ void appendShortest(std::string &out, double value)
         text.data(), static_cast<std::size_t>(writeShortest(text.data(), value) - text.data()));
 }
 
+double roundedToDigits(double value, int digits)
+{
+    std::array<char, 64> buffer {};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+        std::chars_format::scientific, digits - 1);
+    double back = value;
+    if (error == std::errc())
+        std::from_chars(buffer.data(), end, back);
+    return back;
+}
+
 } // namespace velunor::report

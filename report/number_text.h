@@ -16,4 +16,9 @@ char *writeShortest(char *out, double value);
 /// Appends the text writeShortest writes.
 void appendShortest(std::string &out, double value);
 
+/// The value rounded to `digits` significant digits: its text to that many digits, read back.
+/// A figure written from it carries no digits that mean nothing (3 × 1.85 is 5.55, not
+/// 5.550000000000001).
+double roundedToDigits(double value, int digits);
+
 } // namespace velunor::report

@@ -1,6 +1,7 @@
 #include "report/response_summary.h"
 
 #include "calc/adaptive_sweep.h"
+#include "report/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -21,20 +22,11 @@ std::string written(double value, std::chars_format format, int precision)
     return {buffer.data(), end};
 }
 
-// A value rounded to `digits` significant digits, read back as a double.
-double rounded(double value, int digits)
-{
-    const std::string text = written(value, std::chars_format::scientific, digits - 1);
-    double back = value;
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    return back;
-}
-
 // A value to `digits` significant digits, trailing zeros kept, without an exponent where the
 // value is neither very large nor very small.
 std::string significant(double value, int digits)
 {
-    const double r = rounded(value, digits);
+    const double r = roundedToDigits(value, digits);
     const double size = std::fabs(r);
     if (!(size >= 1e-6 && size < 1e15))
         return written(r, std::chars_format::general, digits);
@@ -46,7 +38,7 @@ std::string significant(double value, int digits)
 // as plainly as a typed one.
 std::string nameNumber(double value)
 {
-    return plainNumber(std::isfinite(value) ? rounded(value, 6) : value);
+    return plainNumber(std::isfinite(value) ? roundedToDigits(value, 6) : value);
 }
 
 // "a + jb" with the sign of b between them: "50 + j30", "75 − j20".
@@ -98,7 +90,7 @@ std::string inUnit(double valueMHz, const FrequencyUnit &unit, int digits = 0)
         return plainNumber(scaled);
     if (digits > 0)
         return significant(scaled, digits);
-    return plainNumber(unit.perMHz == 1 ? scaled : rounded(scaled, 15));
+    return plainNumber(unit.perMHz == 1 ? scaled : roundedToDigits(scaled, 15));
 }
 
 } // namespace
@@ -116,7 +108,7 @@ std::string frequencyText(double frequencyMHz, const FrequencyUnit &unit)
 std::string widthText(double hz)
 {
     constexpr std::array<const char *, 4> units {"Hz", "kHz", "MHz", "GHz"};
-    const double r = rounded(hz, 3);
+    const double r = roundedToDigits(hz, 3);
     std::size_t prefix = 0;
     double scaled = r;
     while (prefix + 1 < units.size() && std::fabs(scaled) >= 1000) {
@@ -134,8 +126,8 @@ int edgeDigits(const calc::Band &band)
     const double high = *band.highMHz;
     const double width = high - low;
     for (int digits = 4; digits < 15; ++digits) {
-        const double shownWidth = rounded(high, digits) - rounded(low, digits);
-        if (rounded(low, digits) != rounded(high, digits)
+        const double shownWidth = roundedToDigits(high, digits) - roundedToDigits(low, digits);
+        if (roundedToDigits(low, digits) != roundedToDigits(high, digits)
             && std::fabs(shownWidth - width) <= 0.01 * width)
             return digits;
     }
