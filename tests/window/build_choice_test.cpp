@@ -17,11 +17,6 @@ using namespace velunor::window::testing;
 
 namespace {
 
-QTableWidget *partsTable()
-{
-    return responseWindow()->findChild<QTableWidget *>("PartsTable");
-}
-
 RealPartsPanel *panel()
 {
     return responseWindow()->findChild<RealPartsPanel *>("RealPartsPanel");
@@ -30,30 +25,6 @@ RealPartsPanel *panel()
 QString choiceSummary()
 {
     return responseWindow()->findChild<QLabel *>("ChoiceSummary")->text();
-}
-
-void choose(const char *box, const QString &text)
-{
-    auto *combo = responseWindow()->findChild<QComboBox *>(box);
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-}
-
-QStringList column(int c)
-{
-    QStringList cells;
-    for (int row = 0; row < partsTable()->rowCount(); ++row)
-        cells << (partsTable()->item(row, c) ? partsTable()->item(row, c)->text() : QString());
-    return cells;
-}
-
-QStringList headers()
-{
-    QStringList names;
-    for (int c = 0; c < partsTable()->columnCount(); ++c)
-        names << partsTable()->horizontalHeaderItem(c)->text();
-    return names;
 }
 
 // Waits for the worker's result to be shown (the limit only keeps a broken search from hanging
@@ -77,8 +48,8 @@ private slots:
         m_window = openWindow();
         QTest::keyClick(m_window.get(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(responseWindow() && responseWindow()->isVisible());
-        choose("SeriesC", "E24");
-        choose("SeriesL", "E24");
+        chooseInResponse("SeriesC", "E24");
+        chooseInResponse("SeriesL", "E24");
     }
     void cleanup() { m_window.reset(); }
 
@@ -107,31 +78,31 @@ private slots:
     // four nearest of each part.
     void goalShowsTheChosenBesideTheNearest()
     {
-        choose("BuildGoal", "migliore perdita di ritorno");
+        chooseInResponse("BuildGoal", "migliore perdita di ritorno");
         QVERIFY(settled());
-        QCOMPARE(headers().mid(4), QStringList({"Scelto"}));
-        QCOMPARE(column(2).front(), "2.2 nF"); // the nearest, as the curve is built
-        QCOMPARE(column(4).front(), "2.7 nF (+19.96 %)");
+        QCOMPARE(partsHeaders().mid(4), QStringList({"Scelto"}));
+        QCOMPARE(partsColumn(2).front(), "2.2 nF"); // the nearest, as the curve is built
+        QCOMPARE(partsColumn(4).front(), "2.7 nF (+19.96 %)");
         QVERIFY2(choiceSummary().contains(
                      QString::fromUtf8("valori scelti 42.62 dB, più vicini 30.98 dB")),
             qPrintable(choiceSummary()));
-        choose("BuildGoal", "valori più vicini");
+        chooseInResponse("BuildGoal", "valori più vicini");
         QCOMPARE(partsTable()->columnCount(), 4);
     }
 
     void trimAndStressColumns()
     {
-        choose("TrimPart", "L");
+        chooseInResponse("TrimPart", "L");
         type(*responseWindow(), "PowerW", "100");
         QVERIFY(settled());
-        QCOMPARE(headers().mid(4),
+        QCOMPARE(partsHeaders().mid(4),
             QStringList({"Regolazione", "V di picco", "A efficaci", "W dissipati"}));
         // The rows are the parts in draw order: C lato generatore, L, C lato carico, -Im(Zs),
         // -Im(ZL).
-        QCOMPARE(column(4), QStringList({"", QString::fromUtf8("11.29 µH"), "", "", ""}));
-        QCOMPARE(column(5), QStringList({"100.3", "173.1", "141.5", "62.24", "102.3"}));
-        QCOMPARE(column(6), QStringList({"0.9802", "1.725", "1.383", "1.41", "1"}));
-        QCOMPARE(column(7), QStringList(5, "0"));
+        QCOMPARE(partsColumn(4), QStringList({"", QString::fromUtf8("11.29 µH"), "", "", ""}));
+        QCOMPARE(partsColumn(5), QStringList({"100.3", "173.1", "141.5", "62.24", "102.3"}));
+        QCOMPARE(partsColumn(6), QStringList({"0.9802", "1.725", "1.383", "1.41", "1"}));
+        QCOMPARE(partsColumn(7), QStringList(5, "0"));
         QVERIFY2(choiceSummary().contains("perdita di ritorno regolata 42.29 dB"),
             qPrintable(choiceSummary()));
         // A power that is no number: the message, and no stress.
@@ -148,13 +119,13 @@ private slots:
         type(*responseWindow(), "ToleranceC", "5");
         type(*responseWindow(), "ToleranceL", "5");
         QVERIFY(settled());
-        choose("BuildGoal", "migliore resa");
+        chooseInResponse("BuildGoal", "migliore resa");
         QVERIFY(panel()->searching());
-        choose("BuildGoal", "migliore perdita di ritorno");
+        chooseInResponse("BuildGoal", "migliore perdita di ritorno");
         QVERIFY(settled());
         QVERIFY2(choiceSummary().contains(QString::fromUtf8("valori scelti 42.62 dB")),
             qPrintable(choiceSummary()));
-        QCOMPARE(column(4).front(), "2.7 nF (+19.96 %)");
+        QCOMPARE(partsColumn(4).front(), "2.7 nF (+19.96 %)");
     }
 
 private:

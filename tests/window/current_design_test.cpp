@@ -27,25 +27,6 @@ using namespace velunor::window::testing;
 
 namespace {
 
-QTableWidget *partsTable()
-{
-    return responseWindow()->findChild<QTableWidget *>("PartsTable");
-}
-
-QStringList column(int c)
-{
-    QStringList cells;
-    for (int row = 0; row < partsTable()->rowCount(); ++row)
-        cells << partsTable()->item(row, c)->text();
-    return cells;
-}
-
-void choose(const char *box, const QString &text)
-{
-    auto *combo = responseWindow()->findChild<QComboBox *>(box);
-    combo->setCurrentIndex(combo->findText(text));
-}
-
 // Ctrl+Shift+P pressed in the response window; what the clipboard holds after it, a sentinel
 // where nothing was copied.
 QString pressCopyPartsList()
@@ -110,8 +91,8 @@ private:
 void CurrentDesignTest::refusedPanelValueThenCalcola()
 {
     QWidget &r = *responseWindow();
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     typeOver(r, "QualityL", "0"); // refused
     QVERIFY(r.findChild<QLabel *>("PartsMessage")->isVisible());
     // A new design: f = 2 MHz.
@@ -119,8 +100,8 @@ void CurrentDesignTest::refusedPanelValueThenCalcola()
     QVERIFY(pressCalcola(*m_window).isEmpty());
     QVERIFY(summaryText().startsWith("Perdita di ritorno a 2 MHz: "));
     // The parts bought for the new design, not the old one's; the refused Q has no say in them.
-    QCOMPARE(column(1), calculatedAt2MHz);
-    QCOMPARE(column(2), e24At2MHz);
+    QCOMPARE(partsColumn(1), calculatedAt2MHz);
+    QCOMPARE(partsColumn(2), e24At2MHz);
     QVERIFY(pressCopyPartsList().contains("\t1.1254\tnF\t"));
     // No figure of the old build is left: the build's line and curve wait for a good Q.
     QVERIFY2(!summaryText().contains("Componenti reali"), qPrintable(summaryText()));
@@ -129,14 +110,14 @@ void CurrentDesignTest::refusedPanelValueThenCalcola()
     typeOver(r, "QualityL", "100");
     QVERIFY(summaryText().contains("\nComponenti reali: perdita di ritorno a 2 MHz: "));
     QVERIFY(!plot()->secondPoints().empty());
-    QCOMPARE(column(2), e24At2MHz);
+    QCOMPARE(partsColumn(2), e24At2MHz);
 }
 
 void CurrentDesignTest::refusedPanelValueThenOtherSeries()
 {
     QWidget &r = *responseWindow();
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     typeOver(r, "QualityL", "100");
     const QString good = summaryText();
     QVERIFY(good.contains("\nComponenti reali: "));
@@ -144,8 +125,8 @@ void CurrentDesignTest::refusedPanelValueThenOtherSeries()
     QCOMPARE(summaryText(), good);
     // Other parts: E6 capacitors (2.2508 nF and 5.3052 nF to 2.2 nF and 4.7 nF; 2.2736 nF to
     // 2.2 nF). The build of the E24 parts is gone with them.
-    choose("SeriesC", "E6");
-    QCOMPARE(column(2),
+    chooseInResponse("SeriesC", "E6");
+    QCOMPARE(partsColumn(2),
         QStringList({"2.2 nF", QString::fromUtf8("11 µH"), "2.2 nF", "4.7 nF", "2.2 nF"}));
     QVERIFY2(!summaryText().contains("Componenti reali"), qPrintable(summaryText()));
     QVERIFY(plot()->secondPoints().empty());
@@ -153,13 +134,13 @@ void CurrentDesignTest::refusedPanelValueThenOtherSeries()
 
 void CurrentDesignTest::resetLeavesNothingToCopy()
 {
-    choose("SeriesC", "E24");
+    chooseInResponse("SeriesC", "E24");
     QVERIFY(pressCopyPartsList().startsWith("Elemento\t"));
     click(*m_window, "Command2");
     QCOMPARE(partsTable()->rowCount(), 0);
     QCOMPARE(pressCopyPartsList(), QStringLiteral("niente copiato"));
     // A panel change after Reset builds nothing.
-    choose("SeriesC", "E12");
+    chooseInResponse("SeriesC", "E12");
     QCOMPARE(partsTable()->rowCount(), 0);
     QCOMPARE(pressCopyPartsList(), QStringLiteral("niente copiato"));
     QVERIFY(plot()->points().empty());
@@ -184,7 +165,7 @@ void CurrentDesignTest::panelKeystrokesKeepTheZoom()
     QFETCH(QString, fieldName);
     QFETCH(QString, text);
     QWidget &r = *responseWindow();
-    choose("SeriesC", "E24");
+    chooseInResponse("SeriesC", "E24");
     ResponsePlot &p = *plot();
     p.zoomAbout(p.plotArea().left() + 0.3 * p.plotArea().width(), 0.5);
     p.zoomAbout(p.plotArea().left() + 0.3 * p.plotArea().width(), 0.5);
@@ -204,8 +185,8 @@ void CurrentDesignTest::panelKeystrokesKeepTheZoom()
     QCOMPARE(p.view().lowMHz, zoomed.lowMHz);
     QCOMPARE(p.view().highMHz, zoomed.highMHz);
     // Back to lossless, calculated parts: still the same view.
-    choose("SeriesC", "Valori calcolati");
-    choose("SeriesL", "Valori calcolati");
+    chooseInResponse("SeriesC", "Valori calcolati");
+    chooseInResponse("SeriesL", "Valori calcolati");
     for (const char *name : {"QualityL", "QualityC", "ToleranceC"})
         typeOver(r, name, "");
     QCOMPARE(p.view().lowMHz, zoomed.lowMHz);
@@ -242,14 +223,14 @@ void CurrentDesignTest::descriptionsFollowTheDesign()
 
 void CurrentDesignTest::imaginaryPartOfTheLoadAlone()
 {
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     auto *chart = responseWindow()->findChild<SmithChart *>("SmithChart");
     // Im(ZL) from 70 to 0: the load's canceller goes, the pi alone is left (C and L as for
     // 50 + j30 Ω to 100 Ω), and the chart's load is 100 Ω: Γ = 50/150 = 1/3 against 50 Ω.
     type(*m_window, "Text4", "0");
     QVERIFY(pressCalcola(*m_window).isEmpty());
-    QCOMPARE(column(0), QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)"}));
+    QCOMPARE(partsColumn(0), QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)"}));
     QCOMPARE(chart->picture().nodes.front().name, std::string("ZL"));
     QVERIFY(std::fabs(chart->picture().nodes.front().reflection.re - 1.0 / 3) < 1e-12);
     QVERIFY(std::fabs(chart->picture().nodes.front().reflection.im) < 1e-12);

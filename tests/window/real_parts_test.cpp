@@ -31,32 +31,10 @@ const QString startSummary = QString::fromUtf8(
     "banda a 20 dB: 0.9233–1.096 MHz, larghezza 173 kHz; banda a 3 dB: 0.5824–1.733 MHz, "
     "larghezza 1.15 MHz, Q caricato 0.869");
 
-QTableWidget *partsTable()
-{
-    return responseWindow()->findChild<QTableWidget *>("PartsTable");
-}
-
 void openResponse(QWidget &window)
 {
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(responseWindow() && responseWindow()->isVisible());
-}
-
-// Chooses a series by its text, as a user picks it from the list.
-void choose(const char *box, const QString &text)
-{
-    auto *combo = responseWindow()->findChild<QComboBox *>(box);
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-}
-
-QStringList column(int c)
-{
-    QStringList cells;
-    for (int row = 0; row < partsTable()->rowCount(); ++row)
-        cells << partsTable()->item(row, c)->text();
-    return cells;
 }
 
 // Pixels of the real build's purple in a picture of the plot.
@@ -123,13 +101,13 @@ void RealPartsTest::startsWithTheCalculatedValues()
     QCOMPARE(responseWindow()->findChild<QComboBox *>("SeriesL")->count(), 7);
     QCOMPARE(summaryText(), startSummary);
     QVERIFY(plot()->secondPoints().empty());
-    QCOMPARE(
-        column(0), QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)", "-Im(ZL)"}));
+    QCOMPARE(partsColumn(0),
+        QStringList({"C lato generatore", "L", "C lato carico", "-Im(Zs)", "-Im(ZL)"}));
     const QStringList calculated {
         "2.2508 nF", QString::fromUtf8("11.254 µH"), "2.2508 nF", "5.3052 nF", "2.2736 nF"};
-    QCOMPARE(column(1), calculated);
-    QCOMPARE(column(2), calculated);
-    QCOMPARE(column(3), QStringList(5, "+0.00 %"));
+    QCOMPARE(partsColumn(1), calculated);
+    QCOMPARE(partsColumn(2), calculated);
+    QCOMPARE(partsColumn(3), QStringList(5, "+0.00 %"));
     // A screen reader names each field.
     QCOMPARE(field(*responseWindow(), "QualityL")->accessibleName(),
         "Fattore di merito degli induttori, QL");
@@ -212,15 +190,15 @@ void RealPartsTest::settingsDriveTheBuild()
     QFETCH(QStringList, standard);
     QFETCH(double, buildDb);
     QWidget &r = *responseWindow();
-    choose("SeriesC", seriesC);
-    choose("SeriesL", seriesL);
+    chooseInResponse("SeriesC", seriesC);
+    chooseInResponse("SeriesL", seriesL);
     type(r, "QualityL", qualityL);
     type(r, "QualityC", qualityC);
     type(r, "ToleranceC", toleranceC);
     type(r, "ToleranceL", toleranceL);
 
     QCOMPARE(summaryText(), startSummary + "\n" + buildLine);
-    QCOMPARE(column(2), standard);
+    QCOMPARE(partsColumn(2), standard);
     // The table of figures gives the build's figures as the line does, in its order, after
     // the ideal design's nine.
     QStringList lineFigures;
@@ -248,8 +226,8 @@ void RealPartsTest::settingsDriveTheBuild()
     QVERIFY(ideal.at(at).returnLossDb > buildDb + 10);
 
     // Back to the calculated values and lossless parts: the window as it was.
-    choose("SeriesC", "Valori calcolati");
-    choose("SeriesL", "Valori calcolati");
+    chooseInResponse("SeriesC", "Valori calcolati");
+    chooseInResponse("SeriesL", "Valori calcolati");
     for (const char *name : {"QualityL", "QualityC", "ToleranceC", "ToleranceL"})
         type(r, name, "");
     QCOMPARE(summaryText(), startSummary);
@@ -264,8 +242,8 @@ void RealPartsTest::transmissionNotInSightHasTheBuild()
     auto &r = *static_cast<ResponseWindow *>(responseWindow());
     auto *tabs = r.findChild<QTabWidget *>("ResponseTabs");
     auto *transmission = r.findChild<TransmissionPlot *>("TransmissionPlot");
-    choose("SeriesC", "E12");
-    choose("SeriesL", "E6");
+    chooseInResponse("SeriesC", "E12");
+    chooseInResponse("SeriesL", "E6");
     QVERIFY(tabs->currentWidget() != transmission);
     const auto atF = [](const std::vector<velunor::calc::GainPoint> &points) {
         const auto f = std::ranges::find(points, 1.0, &velunor::calc::GainPoint::frequencyMHz);
@@ -286,8 +264,8 @@ void RealPartsTest::transmissionNotInSightHasTheBuild()
 void RealPartsTest::refusedValueKeepsTheLastGoodFigures()
 {
     QWidget &r = *responseWindow();
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     type(r, "QualityL", "100");
     const QString good = summaryText();
     const std::vector<velunor::calc::ResponsePoint> curve = plot()->secondPoints();
@@ -317,8 +295,8 @@ void RealPartsTest::refusedValueKeepsTheLastGoodFigures()
 
 void RealPartsTest::copiesThePartsList()
 {
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     QTableWidget *table = partsTable();
     QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
     auto *copy = responseWindow()->findChild<QAction *>("actionCopyPartsList");
@@ -361,14 +339,14 @@ void RealPartsTest::copiesThePartsList()
 
 void RealPartsTest::followsCalcola()
 {
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     QWidget &w = *m_window;
     // Zero imaginary parts: the cancellers are wires and the list has the pi alone.
     type(w, "Text2", "0");
     type(w, "Text4", "0");
     QVERIFY(pressCalcola(w).isEmpty());
-    QCOMPARE(column(0), QStringList({"C lato generatore", "L", "C lato carico"}));
+    QCOMPARE(partsColumn(0), QStringList({"C lato generatore", "L", "C lato carico"}));
     QVERIFY(summaryText().contains("\nComponenti reali: perdita di ritorno a 1 MHz: "));
     // A design nobody can build: no curve, no parts.
     type(w, "Text5", "-1");
@@ -388,8 +366,8 @@ void RealPartsTest::everythingReadsAtSmallSizes_data()
 void RealPartsTest::everythingReadsAtSmallSizes()
 {
     QFETCH(QSize, size);
-    choose("SeriesC", "E24");
-    choose("SeriesL", "E24");
+    chooseInResponse("SeriesC", "E24");
+    chooseInResponse("SeriesL", "E24");
     QWidget &r = *responseWindow();
     type(r, "QualityL", "100");
     r.resize(size); // the window keeps to its minimum size

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -173,6 +175,40 @@ inline QWidget *responseWindow()
     const QWidgetList tops = QApplication::topLevelWidgets();
     const auto found = std::ranges::find_if(tops, isResponseWindow);
     return found == tops.end() ? nullptr : *found;
+}
+
+/// The response window's parts list.
+inline QTableWidget *partsTable()
+{
+    return responseWindow()->findChild<QTableWidget *>("PartsTable");
+}
+
+/// The texts of one column of the parts list, an empty text for an empty cell.
+inline QStringList partsColumn(int c)
+{
+    QStringList cells;
+    for (int row = 0; row < partsTable()->rowCount(); ++row)
+        cells << (partsTable()->item(row, c) ? partsTable()->item(row, c)->text() : QString());
+    return cells;
+}
+
+/// The parts list's column names.
+inline QStringList partsHeaders()
+{
+    QStringList names;
+    for (int c = 0; c < partsTable()->columnCount(); ++c)
+        names << partsTable()->horizontalHeaderItem(c)->text();
+    return names;
+}
+
+/// Chooses an entry of one of the response window's combo boxes by its text, as a user picks it
+/// from the list.
+inline void chooseInResponse(const char *box, const QString &text)
+{
+    auto *combo = responseWindow()->findChild<QComboBox *>(box);
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
 }
 
 /// The summary line under the response plot, as it reads: without the invisible joiners and
