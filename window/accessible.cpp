@@ -337,4 +337,52 @@ QColor readableOn(const QColor &wanted, const QColor &background, const QColor &
     return contrastRatio(wanted, background) >= readableContrast ? wanted : fallback;
 }
 
+namespace {
+
+// Keeps a message label's red readable on its background, palette after palette.
+class MessageColour : public QObject
+{
+public:
+    explicit MessageColour(QLabel &message)
+        : QObject(&message)
+        , m_message(message)
+    {
+        colour();
+        message.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_message
+            && (event->type() == QEvent::PaletteChange
+                || event->type() == QEvent::ApplicationPaletteChange))
+            colour();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void colour()
+    {
+        const QColor red(0xb0, 0, 0);
+        const QColor lightRed(0xff, 0x8a, 0x80);
+        QPalette palette = m_message.palette();
+        const QColor wanted = readableOn(red, palette.color(QPalette::Window), lightRed);
+        // Setting the colour is itself a palette change: only where it differs.
+        if (palette.color(QPalette::WindowText) == wanted)
+            return;
+        palette.setColor(QPalette::WindowText, wanted);
+        m_message.setPalette(palette);
+    }
+
+    QLabel &m_message;
+};
+
+} // namespace
+
+void colourAsMessage(QLabel &message)
+{
+    new MessageColour(message); // owned by the label
+}
+
 } // namespace velunor::window

@@ -58,6 +58,10 @@ void addMenuKey(QWidget &window);
 /// Called again whenever the palette changes.
 void makeLabelsReadable(QWidget &window);
 
+/// Colours a message label red, or a light red where the red would not read on the label's
+/// background (a dark palette), and again whenever the palette changes.
+void colourAsMessage(QLabel &message);
+
 /// The WCAG contrast ratio below which a text is not readable on its background.
 inline constexpr double readableContrast = 4.5;
 /// `wanted` where it reads on background, otherwise `fallback`.

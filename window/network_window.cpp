@@ -110,7 +110,7 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     m_qMessage->setObjectName(QStringLiteral("NetworkQMessage"));
     m_qMessage->setTextFormat(Qt::PlainText);
     m_qMessage->setWordWrap(true);
-    m_qMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+    colourAsMessage(*m_qMessage);
     m_qMessage->hide();
 
     m_bandLow = new QLineEdit(this);
@@ -138,7 +138,7 @@ NetworkWindow::NetworkWindow(QWidget *parent)
     m_bandMessage->setObjectName(QStringLiteral("BandMessage"));
     m_bandMessage->setTextFormat(Qt::PlainText);
     m_bandMessage->setWordWrap(true);
-    m_bandMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+    colourAsMessage(*m_bandMessage);
     m_bandMessage->hide();
     auto *bandLowLabel = new QLabel(QStringLiteral("&Banda da:"), this);
     bandLowLabel->setBuddy(m_bandLow);

@@ -39,10 +39,6 @@ constexpr int boxWidth = 90;
 const QString lossless = QStringLiteral("Vuoto: senza perdite");
 const QString exact = QStringLiteral("Vuoto: valori esatti");
 
-// The message's red where it reads on the panel's colour, a light red on a dark one.
-const QColor messageRed(0xb0, 0, 0);
-const QColor messageLightRed(0xff, 0x8a, 0x80);
-
 QComboBox *seriesBox(QWidget *parent, const char *name)
 {
     auto *box = new QComboBox(parent);
@@ -130,7 +126,7 @@ RealPartsPanel::RealPartsPanel(QWidget *parent)
     m_message->setObjectName(QStringLiteral("PartsMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    colourMessage();
+    colourAsMessage(*m_message);
     m_message->hide();
 
     m_parts = new QTableWidget(0, 4, this);
@@ -231,23 +227,6 @@ void RealPartsPanel::describeFields(const QLineEdit *refused, const QString &mes
         const QString hint = edit == m_qualityC || edit == m_qualityL ? lossless : exact;
         edit->setAccessibleDescription(edit == refused ? message : hint);
     }
-}
-
-void RealPartsPanel::colourMessage()
-{
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText,
-        readableOn(messageRed, palette.color(QPalette::Window), messageLightRed));
-    m_message->setPalette(palette);
-}
-
-void RealPartsPanel::changeEvent(QEvent *event)
-{
-    QGroupBox::changeEvent(event);
-    if (m_message
-        && (event->type() == QEvent::PaletteChange
-            || event->type() == QEvent::ApplicationPaletteChange))
-        colourMessage();
 }
 
 calc::BuildOptions RealPartsPanel::seriesOptions() const

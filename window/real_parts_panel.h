@@ -57,14 +57,11 @@ public:
 protected:
     /// Ctrl+C on the parts list copies the whole list, not the current cell.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    /// A new palette: the message stays readable.
-    void changeEvent(QEvent *event) override;
 
 private:
     void copyPartsList();
     /// What a screen reader is told of each field: its hint, or why it is refused.
     void describeFields(const QLineEdit *refused, const QString &message);
-    void colourMessage();
 
     QComboBox *m_seriesC = nullptr;
     QComboBox *m_seriesL = nullptr;

@@ -240,7 +240,7 @@ void BandWindowTest::refusedBandKeepsTheTable()
     auto *shown = part<QLabel>("BandMessage");
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->text(), message);
-    QVERIFY(shown->styleSheet().contains("#b00000"));
+    QCOMPARE(shown->palette().color(QPalette::WindowText), QColor(0xb0, 0, 0)); // in red
     QCOMPARE(part<QLineEdit>("BandLow")->accessibleDescription(), message);
     QCOMPARE(cells(), before);
     // What was typed is kept; a new keystroke clears the message.

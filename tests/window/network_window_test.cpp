@@ -407,7 +407,7 @@ void NetworkWindowTest::refusedQKeepsTheTable()
     QVERIFY(messageLabel->isVisible());
     QCOMPARE(messageLabel->text(), message);
     // Red, as the response window's panel shows its refusals, and beside the field.
-    QVERIFY(messageLabel->styleSheet().contains("#b00000"));
+    QCOMPARE(messageLabel->palette().color(QPalette::WindowText), QColor(0xb0, 0, 0)); // in red
     QVERIFY(messageLabel->geometry().left() >= part<QLineEdit>("NetworkQ")->geometry().right());
     QCOMPARE(part<QLineEdit>("NetworkQ")->accessibleDescription(), message);
     // The last good candidates, the choice and the response stay; what was typed stays too.

@@ -1,8 +1,9 @@
 // Every text readable under a dark desktop palette: a text's colour against the background it
 // is drawn on has a contrast of at least 4.5:1 (WCAG 2's relative luminance, worked out here
-// from its definition), in the main window after Calcola and in the response window with its
-// panel and a refused value's message. With the ordinary light palette the main window's texts
-// keep the ordinary text colour.
+// from its definition), in the main window after Calcola, in the response window with its
+// panel and a refused value's message, and in the network window with a refused Q's message when
+// the palette turns dark. With the ordinary light palette the main window's texts keep the ordinary
+// text colour.
 
 #include "window_driver.h"
 
@@ -102,6 +103,7 @@ private slots:
     void darkPaletteMainWindow();
     void darkPaletteAfterTheWindowOpened();
     void darkPaletteResponseWindow();
+    void darkPaletteNetworkWindow();
 
 private:
     QPalette m_light;
@@ -158,6 +160,29 @@ void ReadabilityTest::darkPaletteResponseWindow()
     QTest::keyClick(quality, Qt::Key_0);
     QVERIFY(response->findChild<QLabel *>("PartsMessage")->isVisible());
     checkLabels(*response);
+}
+
+void ReadabilityTest::darkPaletteNetworkWindow()
+{
+    // The desktop turns dark with the message already shown.
+    m_window = openWindow();
+    QVERIFY(pressCalcola(*m_window).isEmpty());
+    QTest::keyClick(m_window.get(), Qt::Key_D, Qt::ControlModifier);
+    QWidget *network = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("NetworkWindow"))
+            network = top;
+    QVERIFY(network && network->isVisible());
+    // A Q below the least one shows its red message.
+    auto *q = network->findChild<QLineEdit *>("NetworkQ");
+    q->setFocus();
+    q->selectAll();
+    QTest::keyClick(q, Qt::Key_0);
+    QVERIFY(network->findChild<QLabel *>("NetworkQMessage")->isVisible());
+    QApplication::setPalette(darkPalette());
+    QApplication::processEvents();
+    checkLabels(*network);
+    network->close();
 }
 
 QTEST_MAIN(ReadabilityTest)
