@@ -397,7 +397,6 @@ void ResponseWindow::present(bool newDesign)
         setWindowTitle(s.title);
         setAccessibleName(windowTitle());
         setDesignShown(false);
-        m_locusMHz.clear();
         describe();
         announce();
         return;
@@ -522,13 +521,12 @@ void ResponseWindow::setDesignShown(bool shown)
 void ResponseWindow::updateLocus()
 {
     const Shown &s = m_shown;
-    m_locusMHz.clear();
     if (!s.model) {
         describe();
         return;
     }
-    m_chart->setPictureSource([this, model = *s.model, f = s.designMHz, z0 = m_z0,
-                                  view = m_plot->view(), response = s.response,
+    m_chart->setPictureSource([model = *s.model, f = s.designMHz, z0 = m_z0, view = m_plot->view(),
+                                  response = s.response,
                                   build = s.build ? std::optional(s.build->model) : std::nullopt] {
         SmithPicture picture;
         picture.z0 = z0;
@@ -549,12 +547,11 @@ void ResponseWindow::updateLocus()
         const auto gammaAt = [&](double mhz) {
             return calc::reflectionCoefficient(calc::operatingPoint(model, mhz).inputImpedance, z0);
         };
-        m_locusMHz.clear();
         if (view.lowMHz > 0 && view.highMHz > view.lowMHz) {
             const double ratio = view.highMHz / view.lowMHz;
             for (int i = 0; i < locusPoints; ++i) {
                 const double mhz = view.lowMHz * std::pow(ratio, double(i) / (locusPoints - 1));
-                m_locusMHz.push_back(mhz);
+                picture.locusMHz.push_back(mhz);
                 picture.locus.push_back(gammaAt(mhz));
             }
         }
@@ -757,10 +754,10 @@ QString ResponseWindow::dataText(const QWidget &source, QChar separator) const
                 + number(node.impedance.im) + QLatin1Char('\n');
         text += QLatin1Char('\n') + QStringLiteral("Frequenza [MHz]") + sep
             + QStringLiteral("Re(Gamma)") + sep + QStringLiteral("Im(Gamma)") + QLatin1Char('\n');
-        const std::vector<calc::Complex> &locus = m_chart->picture().locus;
-        for (std::size_t i = 0; i < locus.size() && i < m_locusMHz.size(); ++i)
-            text += number(m_locusMHz[i]) + sep + number(locus[i].re) + sep + number(locus[i].im)
-                + QLatin1Char('\n');
+        const SmithPicture &picture = m_chart->picture();
+        for (std::size_t i = 0; i < picture.locus.size() && i < picture.locusMHz.size(); ++i)
+            text += number(picture.locusMHz[i]) + sep + number(picture.locus[i].re) + sep
+                + number(picture.locus[i].im) + QLatin1Char('\n');
         return text;
     }
     if (&source == m_transmission) {

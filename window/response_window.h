@@ -154,7 +154,6 @@ private:
 
     Shown m_shown;
     QString m_summaryText; ///< the summary as it reads, without the marks that keep ranges whole
-    std::vector<double> m_locusMHz;
     double m_z0 = 50;
 };
 

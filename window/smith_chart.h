@@ -29,6 +29,7 @@ struct SmithPicture
     std::vector<std::vector<calc::Complex>> buildSteps;
     calc::Complex sourceConjugate; ///< Zs*, the impedance that matches
     std::vector<calc::Complex> locus; ///< Zin over the frequencies shown
+    std::vector<double> locusMHz; ///< the frequency of each point of the locus
     std::vector<LocusMark> marks;
     std::vector<calc::Complex> circle10dB; ///< return loss 10 dB around Zs*
     std::vector<calc::Complex> circle20dB;
