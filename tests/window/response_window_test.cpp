@@ -958,6 +958,14 @@ void ResponseWindowTest::copyAndSave()
     chartMenu.findChild<QAction *>("actionCopyData")->trigger();
     QVERIFY(QApplication::clipboard()->text().startsWith("Nodo\tRe(Gamma)\tIm(Gamma)"));
     QVERIFY(QApplication::clipboard()->text().contains("\nZL\t0.45255474452554"));
+    // Then the locus of Zin over the view shown, 0.5 to 2 MHz, in 241 frequencies.
+    const QString chartData = QApplication::clipboard()->text();
+    const qsizetype locusAt = chartData.indexOf("\nFrequenza [MHz]\tRe(Gamma)\tIm(Gamma)\n");
+    QVERIFY(locusAt > 0);
+    const QStringList locus = chartData.mid(locusAt).trimmed().split('\n').mid(1);
+    QCOMPARE(locus.size(), 241);
+    QVERIFY2(locus.front().startsWith("0.5\t"), qPrintable(locus.front()));
+    QVERIFY2(locus.back().startsWith("2\t"), qPrintable(locus.back()));
 
     QTemporaryDir dir;
     QVERIFY(window()->saveTo(*plot(), dir.filePath("plot.png")));
