@@ -217,9 +217,19 @@ QString peakFrequency(double mhz)
 
 } // namespace
 
-QStringList ResponsePlot::outOfViewNotes() const
+QString ResponsePlot::OutOfViewNote::text() const
 {
-    QStringList notes;
+    return QStringLiteral("%1: picco di %2 a %3, fuori vista").arg(curve, peak, at);
+}
+
+QString ResponsePlot::OutOfViewNote::brief() const
+{
+    return QStringLiteral("%1: picco a %2").arg(curve, at);
+}
+
+std::vector<ResponsePlot::OutOfViewNote> ResponsePlot::outOfViewNotes() const
+{
+    std::vector<OutOfViewNote> notes;
     if (!hasCurves())
         return notes;
     for (std::size_t i = 0; i < m_curves.size() && i < m_peaks.size(); ++i) {
@@ -229,11 +239,9 @@ QStringList ResponsePlot::outOfViewNotes() const
         const bool left = peak.frequencyMHz < m_view.lowMHz;
         if (!left && peak.frequencyMHz <= m_view.highMHz)
             continue;
-        notes << QStringLiteral("%1: picco di %2 a %3, fuori vista %4")
-                     .arg(m_curves[i].name,
-                         QString::fromStdString(report::decibelsText(peak.returnLossDb)),
-                         peakFrequency(peak.frequencyMHz),
-                         left ? QStringLiteral("←") : QStringLiteral("→"));
+        notes.push_back(
+            {m_curves[i].name, QString::fromStdString(report::decibelsText(peak.returnLossDb)),
+                peakFrequency(peak.frequencyMHz), left});
     }
     return notes;
 }
@@ -682,14 +690,9 @@ void ResponsePlot::paintEvent(QPaintEvent *)
         QStringList toRight;
         QStringList shortLeft;
         QStringList shortRight;
-        for (const QString &note : outOfViewNotes()) {
-            const bool left = note.endsWith(QStringLiteral("←"));
-            (left ? toLeft : toRight) << note.chopped(2);
-            const qsizetype named = note.indexOf(QStringLiteral(": picco di "));
-            const qsizetype at = note.indexOf(QStringLiteral(" a "), named + 1);
-            const qsizetype end = note.lastIndexOf(QStringLiteral(", fuori vista"));
-            (left ? shortLeft : shortRight)
-                << note.left(named) + QStringLiteral(": picco") + note.mid(at, end - at);
+        for (const OutOfViewNote &note : outOfViewNotes()) {
+            (note.left ? toLeft : toRight) << note.text();
+            (note.left ? shortLeft : shortRight) << note.brief();
         }
         const auto fitted = [&](const QString &whole, const QString &brief, double room) {
             if (metrics.horizontalAdvance(whole) <= room)

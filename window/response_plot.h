@@ -111,10 +111,21 @@ public:
     QString designLabel() const;
     /// The read-out for a pointer at x: "f = … MHz, RL = … dB" from the first curve.
     QString readoutAt(double x) const;
-    /// For each curve whose highest return loss lies outside the view, where it is: "Componenti
-    /// reali: picco di 23.41 dB a 14.35 MHz, fuori vista →". Drawn in the margin above the
-    /// plot, on the side it lies to.
-    QStringList outOfViewNotes() const;
+    /// Where a curve's highest return loss lies outside the view.
+    struct OutOfViewNote
+    {
+        QString curve; ///< the curve's name: "Componenti reali"
+        QString peak; ///< "23.41 dB"
+        QString at; ///< "14.35 MHz"
+        bool left = false; ///< below the view, else above it
+        /// "Componenti reali: picco di 23.41 dB a 14.35 MHz, fuori vista"
+        QString text() const;
+        /// The same, shortened to the frequency: "Componenti reali: picco a 14.35 MHz"
+        QString brief() const;
+    };
+    /// A note for each curve whose highest return loss lies outside the view. Drawn in the
+    /// margin above the plot, on the side it lies to, with an arrow that way.
+    std::vector<OutOfViewNote> outOfViewNotes() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

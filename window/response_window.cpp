@@ -588,8 +588,8 @@ void ResponseWindow::describe()
     // digits of the axis.
     QString plotText = summary + QStringLiteral(". Vista ")
         + fromStd(report::spokenRange(view.lowMHz, view.highMHz, 4)) + QStringLiteral(".");
-    for (const QString &note : m_plot->outOfViewNotes())
-        plotText += QLatin1Char(' ') + spoken(note.chopped(2)) + QLatin1Char('.');
+    for (const ResponsePlot::OutOfViewNote &note : m_plot->outOfViewNotes())
+        plotText += QLatin1Char(' ') + spoken(note.text()) + QLatin1Char('.');
     m_plot->setAccessibleDescription(plotText);
     QString path = QStringLiteral("Percorso a f, da ZL a Zi, con Z0 = %1 Ω:").arg(number(m_z0));
     for (const calc::SmithNode &node : calc::modelPath(*m_shown.model, m_shown.designMHz, m_z0))

@@ -242,7 +242,7 @@ void DrawingTest::peakOutsideTheViewIsSaid()
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
     QWidget &r = *responseWindow();
     ResponsePlot &p = *plot();
-    QVERIFY(p.outOfViewNotes().isEmpty());
+    QVERIFY(p.outOfViewNotes().empty());
     for (const char *box : {"SeriesC", "SeriesL"}) {
         auto *combo = r.findChild<QComboBox *>(box);
         combo->setCurrentIndex(combo->findText("E24"));
@@ -250,24 +250,20 @@ void DrawingTest::peakOutsideTheViewIsSaid()
     type(r, "QualityL", "100");
     type(r, "QualityC", "1000");
     QVERIFY(p.view().highMHz < 14.25);
-    const QStringList notes = p.outOfViewNotes();
-    QCOMPARE(notes.size(), 1);
-    QVERIFY2(notes.front().startsWith("Componenti reali: picco di ")
-            && notes.front().contains(" dB a 14.3")
-            && notes.front().endsWith(" MHz, fuori vista →"),
-        qPrintable(notes.front()));
+    const std::vector<ResponsePlot::OutOfViewNote> notes = p.outOfViewNotes();
+    QCOMPARE(notes.size(), 1u);
+    QVERIFY(!notes.front().left); // above the view, to the right
     // Where it is, from the curve itself: its highest point.
     const auto &real = p.secondPoints();
     QVERIFY(!real.empty());
     const auto peak = std::ranges::max_element(real, {}, &calc::ResponsePoint::returnLossDb);
     QVERIFY(peak->frequencyMHz > 14.3 && peak->frequencyMHz < 14.4);
     // To five digits, as the axis reads it.
-    QVERIFY2(notes.front().contains(
-                 QStringLiteral(" a %1 MHz,").arg(QString::number(peak->frequencyMHz, 'f', 3))),
-        qPrintable(notes.front()));
+    QCOMPARE(notes.front().at, QStringLiteral("%1 MHz").arg(peak->frequencyMHz, 0, 'f', 3));
     // A screen reader hears it too, written for the ear; the note is written in the plot.
-    QCOMPARE(notes.front(),
-        QString::fromUtf8("Componenti reali: picco di 9.10 dB a 14.334 MHz, fuori vista →"));
+    QCOMPARE(notes.front().text(),
+        QString::fromUtf8("Componenti reali: picco di 9.10 dB a 14.334 MHz, fuori vista"));
+    QCOMPARE(notes.front().brief(), QString::fromUtf8("Componenti reali: picco a 14.334 MHz"));
     QVERIFY2(p.accessibleDescription().endsWith(QString::fromUtf8(
                  "Componenti reali: picco di 9,10 decibel a 14,334 megahertz, fuori vista.")),
         qPrintable(p.accessibleDescription()));
@@ -283,7 +279,7 @@ void DrawingTest::peakOutsideTheViewIsSaid()
     QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
     // The whole range in view: nothing to say.
     click(r, "ResponseFullView");
-    QVERIFY(p.outOfViewNotes().isEmpty());
+    QVERIFY(p.outOfViewNotes().empty());
     QVERIFY(!p.accessibleDescription().contains("fuori vista"));
 }
 
