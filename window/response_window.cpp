@@ -500,7 +500,6 @@ void ResponseWindow::showUnavailable(const QString &message)
     m_shown = {};
     m_shown.title = baseTitle + QStringLiteral(" — nessun progetto corrente");
     m_shown.summary = message;
-    m_summaryText = message;
     present(true);
 }
 
