@@ -127,10 +127,11 @@ constexpr std::string_view pastLimitNote
     = "la realizzazione supera il limite di Bode–Fano, che vale per le reti senza perdite: la "
       "potenza dissipata nei componenti riduce la riflessione, non la adatta";
 
-} // namespace
-
+// The band figures of a design between its terminals (measured where a file gives them).
 BandFiguresOrReason figuresOver(const calc::BuiltCircuit &circuit,
     const calc::CircuitModel &terminals, const BandRequest &request, const DesignOptions &options);
+
+} // namespace
 
 std::optional<std::string> readBand(std::string_view text, calc::FrequencyBand &band)
 {
@@ -182,6 +183,8 @@ BandFiguresOrReason bandFigures(
     return figuresOver(circuit, measuredModel(circuit, options.measured), request, options);
 }
 
+namespace {
+
 BandFiguresOrReason figuresOver(const calc::BuiltCircuit &circuit,
     const calc::CircuitModel &terminals, const BandRequest &request, const DesignOptions &options)
 {
@@ -231,6 +234,8 @@ BandFiguresOrReason figuresOver(const calc::BuiltCircuit &circuit,
     }
     return figures;
 }
+
+} // namespace
 
 } // namespace velunor::report
 
