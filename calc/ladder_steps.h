@@ -87,6 +87,14 @@ inline void add(TwoPort &chain, Position position, Z z)
         shunt<Quotient>(chain, z);
 }
 
+/// Whether a part's coefficient (−10⁶/(2π·value) for a capacitor, 2π·value for an inductor) lets
+/// its impedance be formed plainly: the coefficient is a normal number, or the value is not a
+/// positive finite one (and the plain arithmetic gives what the part's function gives).
+inline bool formsPlainly(double coefficient, double value)
+{
+    return std::isnormal(coefficient) || !(std::isfinite(value) && value > 0);
+}
+
 /// A capacitor's (pF) or an inductor's (µH) impedance at fx, where its coefficient is a normal
 /// number (or the value is not a positive finite one): false, and nothing formed, where the
 /// coefficient leaves the range and the part's function forms it from the mantissas.
@@ -95,13 +103,13 @@ inline bool plainPartImpedance(
 {
     if (kind == ElementKind::Capacitor) {
         const double falls = -1000000 / (angularPerMHz * value);
-        if (!(std::isnormal(falls) || !(std::isfinite(value) && value > 0)))
+        if (!formsPlainly(falls, value))
             return false;
         impedance = lossy(falls / fxMHz, q);
         return true;
     }
     const double grows = angularPerMHz * value;
-    if (!(std::isnormal(grows) || !(std::isfinite(value) && value > 0)))
+    if (!formsPlainly(grows, value))
         return false;
     impedance = lossy(grows * fxMHz, q);
     return true;

@@ -147,7 +147,7 @@ void BuildEvaluator::returnLosses(std::span<const double> values, std::span<doub
         for (std::size_t b = 0; b < n; ++b)
             resistance[b] = std::fabs(reactance[b]) / q;
         for (std::size_t b = 0; b < n; ++b)
-            if (!(std::isnormal(coefficient[b]) || !(std::isfinite(value[b]) && value[b] > 0))) {
+            if (!ladder::formsPlainly(coefficient[b], value[b])) {
                 const Complex z = partImpedance(part.kind, value[b], q, f);
                 resistance[b] = z.re;
                 reactance[b] = z.im;
